@@ -1,0 +1,20 @@
+#include "DBCheckImpl.h"
+#include "KorvaneGlobal.h"
+
+#include <migrand/DBUpdate.h>
+
+namespace KorvanePlugin {
+
+int CDBCheckImpl::CheckDB() { return CheckSingleDBExisted(m_strError, kDatabaseName); }
+
+QString CDBCheckImpl::GetErrorMsg() { return m_strError; }
+
+bool CDBCheckImpl::ImportData(QString& strError, const std::string& strSource, const std::string& strDest)
+{
+    const bool bImported = Migrand::CDBUpdate::ImportData(strSource, strDest);
+    if (!bImported)
+        strError = QString::fromStdString(Migrand::CDBUpdate::GetLastErrorMsg());
+    return bImported;
+}
+
+} // namespace KorvanePlugin

@@ -1,0 +1,7 @@
+#include "KorvaneGlobal.h"
+
+namespace KorvanePlugin {
+
+const std::string kDatabaseName = "CurrentKorvane";
+
+} // namespace KorvanePlugin

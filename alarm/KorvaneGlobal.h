@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace KorvanePlugin {
+
+// Tag of every diagnostic line the module writes.
+constexpr const char* kLogTag = "Korvane";
+
+// The module's database: the name the host checks and imports, and the file name.
+extern const std::string kDatabaseName;
+
+} // namespace KorvanePlugin

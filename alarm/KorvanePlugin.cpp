@@ -1,0 +1,68 @@
+#include "KorvanePlugin.h"
+#include "AbstractDBOperation.h"
+#include "DBCheckImpl.h"
+#include "KorvaneGlobal.h"
+#include "KorvaneUI.h"
+#include "PluginStateHolder.h"
+
+#include <corvel/Log.h>
+#include <tessarel/DBCheck.h>
+
+namespace KorvanePlugin {
+
+CKorvanePlugin::CKorvanePlugin(QObject* pParent) : QObject(pParent) {}
+
+CKorvanePlugin::~CKorvanePlugin()
+{
+    delete m_pUI;
+    delete m_pDBOperation;
+}
+
+std::string CKorvanePlugin::GetPluginName() { return "KorvanePlugin"; }
+
+void CKorvanePlugin::SetLinkPreviewFlag(int iFlag) { PluginStateHolder::Instance()->SetLinkPreviewFlag(iFlag); }
+
+calyxdesk::IAbstractDBOperation* CKorvanePlugin::GetDBOperation() { return m_pDBOperation; }
+
+bool CKorvanePlugin::InitDatabase() const
+{
+    auto* pCheck = new CDBCheckImpl;
+    Tessarel::CDBCheckOperation operation(pCheck); // the operation owns the check
+    if (operation.Exec() == 0)
+        return true;
+    Corvel::details::CLog::Fatal(kLogTag, "InitDatabase error, msg: " + pCheck->GetErrorMsg().toStdString(),
+                                 LOG4CXX_LOCATION);
+    return false;
+}
+
+bool CKorvanePlugin::Init()
+{
+    if (!InitDatabase())
+        return false;
+    if (!m_pDBOperation)
+        m_pDBOperation = new CAbstractDBOperation;
+    return true;
+}
+
+void CKorvanePlugin::Uninit()
+{
+    delete m_pDBOperation;
+    m_pDBOperation = nullptr;
+}
+
+calyxdesk::IAbstractAppUI* CKorvanePlugin::CreateUI()
+{
+    // A UI made by an earlier call is left as it is; only the newest is kept.
+    m_pUI = new CKorvaneUI;
+    return m_pUI;
+}
+
+void CKorvanePlugin::DestroyUI()
+{
+    delete m_pUI;
+    m_pUI = nullptr;
+}
+
+calyxdesk::IAbstractAppUI* CKorvanePlugin::GetUI() { return m_pUI; }
+
+} // namespace KorvanePlugin

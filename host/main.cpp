@@ -1,0 +1,103 @@
+// korvane-host: the stand-in host application. Loads the Korvane plug-in,
+// drives it in the host's order and shows its page over a simulated site.
+
+#include "HostOptions.h"
+#include "HostWindow.h"
+#include "PluginHost.h"
+
+#include <calyxdesk/IAbstractWidget.h>
+#include <corvel/FileUtil.h>
+#include <corvel/Simulation.h>
+#include <tessarel/Simulation.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextStream>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+int Fail(const QString& strMessage)
+{
+    QTextStream(stderr) << "korvane-host: " << strMessage << '\n';
+    return 1;
+}
+
+bool WriteScreenshot(QWidget* pWindow, const QString& strPath)
+{
+    const QPixmap shot = pWindow->grab();
+    if (shot.isNull() || !shot.save(strPath, "PNG")) {
+        QTextStream(stderr) << "korvane-host: cannot write the screenshot " << strPath << '\n';
+        return false;
+    }
+    QTextStream(stdout) << "screenshot: " << QFileInfo(strPath).absoluteFilePath() << '\n';
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korvane-host"));
+
+    HostOptions options;
+    QString strError;
+    if (!HostOptions::Parse(QApplication::arguments(), options, strError)) {
+        QTextStream(stderr) << strError;
+        return strError.startsWith(QLatin1String("Usage")) ? 0 : 2;
+    }
+
+    if (!options.strDataDir.isEmpty()) {
+        if (!QDir().mkpath(options.strDataDir))
+            return Fail(QStringLiteral("cannot create the data directory %1").arg(options.strDataDir));
+        Corvel::Simulation::SetCurExeDir(QDir(options.strDataDir).absolutePath().toStdString());
+    }
+
+    const bool bSite = options.strSiteFile.isEmpty()
+                           ? Tessarel::Simulation::LoadSiteFile(QStringLiteral(":/korvane-host/default-site.json"), &strError)
+                           : Tessarel::Simulation::LoadSiteFile(options.strSiteFile, &strError);
+    if (!bSite)
+        return Fail(strError);
+
+    const QString strPlugin = options.strPluginPath.isEmpty()
+                                  ? QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("libKorvanePlugin.so"))
+                                  : options.strPluginPath;
+    CPluginHost host;
+    if (!host.Load(strPlugin, strError))
+        return Fail(strError);
+    if (!host.Start())
+        QTextStream(stderr) << "korvane-host: the plug-in's Init failed; the page runs without its alarm log\n";
+    QTextStream(stdout) << "database: "
+                        << QString::fromStdString(Corvel::FileUtil::GetCurExeDirUtf8()) << "CurrentKorvane\n";
+
+    auto pWindow = std::make_unique<CHostWindow>(host.Page());
+    pWindow->show();
+
+    int iExit = 0;
+    if (!options.strScreenshot.isEmpty() && options.iQuitAfterMs < 0) {
+        QTimer::singleShot(1000, pWindow.get(), [&] {
+            if (!WriteScreenshot(pWindow.get(), options.strScreenshot))
+                iExit = 1;
+        });
+    }
+    if (options.iQuitAfterMs >= 0) {
+        QTimer::singleShot(options.iQuitAfterMs, &app, [&] {
+            if (!options.strScreenshot.isEmpty() && !WriteScreenshot(pWindow.get(), options.strScreenshot))
+                iExit = 1;
+            QApplication::quit();
+        });
+    }
+    const int iLoop = QApplication::exec();
+
+    // The host's order at exit: the page leaves the window, then DestroyUI, Uninit.
+    pWindow->ReleasePage();
+    host.Shutdown();
+    pWindow.reset();
+    return iLoop != 0 ? iLoop : iExit;
+}

@@ -1,0 +1,10 @@
+#include "ClientAlarmEventPool.h"
+
+namespace Tessarel {
+
+CClientAlarmEventPool::CClientAlarmEventPool(const ClientAlarmEventData& data, QObject* pParent)
+    : QObject(pParent), m_data(data)
+{
+}
+
+} // namespace Tessarel

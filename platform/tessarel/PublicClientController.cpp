@@ -1,0 +1,229 @@
+#include "PublicClientController.h"
+#include "InformationMgr.h"
+#include "Site.h"
+
+#include <corvel/LastError.h>
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+using Tessarel::CSite;
+namespace Sim = Tessarel::Simulation;
+
+// Error texts by module (1: the device SDK) and code.
+struct ErrorText
+{
+    int iModule;
+    int iCode;
+    const char* pszText;
+};
+constexpr ErrorText kErrorTexts[] = {
+    {1, 1, "User name or password error."},
+    {1, 3, "The SDK is not initialised."},
+    {1, 7, "Connecting to the device failed. The device is off-line or the network timed out."},
+    {1, 10, "Receiving data from the device timed out."},
+    {1, 17, "Parameter error."},
+    {1, 23, "The device does not support this function."},
+    {1, 29, "The device operation failed."},
+    {1, 41, "The device is busy."},
+    {1, 91, "The device does not support this stream type."},
+    {1, 1111, "Wrong stream key."},
+    {1, 3006, "The number of rules reached the limit."},
+};
+
+void Record(Sim::RightKind kind, int iRight, int iValue, int iWay, QWidget* pParent)
+{
+    CSite& site = CSite::Instance();
+    std::lock_guard<std::mutex> lock(site.m_mutex);
+    site.m_rightRequests.append({kind, iRight, iValue, iWay, pParent});
+}
+
+QString CameraName(const calyxdesk::CameraStruct& camera)
+{
+    return QString::fromLocal8Bit(camera.strCameraName.c_str());
+}
+} // namespace
+
+CPublicClientController* CPublicClientController::Instance()
+{
+    static QMutex mutex;
+    static CPublicClientController* pInstance = nullptr;
+    QMutexLocker lock(&mutex);
+    if (!pInstance)
+        pInstance = new CPublicClientController;
+    return pInstance;
+}
+
+CPublicClientController::CPublicClientController() : QObject(nullptr)
+{
+    if (QCoreApplication::instance())
+        moveToThread(QCoreApplication::instance()->thread());
+}
+
+bool CPublicClientController::CheckRight(int iRight, QWidget* pParent, int iWay)
+{
+    bool bGranted;
+    {
+        CSite& site = CSite::Instance();
+        std::lock_guard<std::mutex> lock(site.m_mutex);
+        bGranted = site.m_bAllRights || site.m_grantedRights.count(iRight) > 0;
+    }
+    if (!bGranted && iWay == 1)
+        Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(
+            tr("No permission for this operation."), pParent, false, true, false);
+    return bGranted;
+}
+
+bool CPublicClientController::CheckCameraOperRight(int iRight, int iCameraID, const QString& /*strCameraName*/,
+                                                   QWidget* pParent, int iWay)
+{
+    Record(Sim::RightKind::Camera, iRight, iCameraID, iWay, pParent);
+    return CheckRight(iRight, pParent, iWay);
+}
+
+bool CPublicClientController::CheckAlarmHostOperRight(int iRight, int iValue, QWidget* pParent, int iWay)
+{
+    Record(Sim::RightKind::AlarmHost, iRight, iValue, iWay, pParent);
+    return CheckRight(iRight, pParent, iWay);
+}
+
+bool CPublicClientController::CheckOtherOperRight(int iRight, QWidget* pParent, int iWay)
+{
+    Record(Sim::RightKind::Other, iRight, 0, iWay, pParent);
+    return CheckRight(iRight, pParent, iWay);
+}
+
+void CPublicClientController::WriteLiveViewLog(int iCode, const calyxdesk::CameraStruct& camera)
+{
+    Sim::RecordOperationLog({QStringLiteral("LiveView"), iCode, camera.iCameraID, CameraName(camera)});
+}
+
+void CPublicClientController::WriteGroupCycleLog(int iCode, const QString& strCameraName, int iCameraID)
+{
+    Sim::RecordOperationLog({QStringLiteral("GroupCycle"), iCode, iCameraID, strCameraName});
+}
+
+void CPublicClientController::WriteSnapshotLog(int iCode, const calyxdesk::CameraStruct& camera,
+                                               const QString& strPicturePath)
+{
+    Sim::RecordOperationLog({QStringLiteral("Snapshot"), iCode, camera.iCameraID, strPicturePath});
+}
+
+void CPublicClientController::WriteVideoLog(int iCode, int64_t /*tTime*/, const calyxdesk::CameraStruct& camera,
+                                            const QString& strClipPath, const QString& /*strPicture*/,
+                                            int64_t /*tBegin*/, int64_t /*tEnd*/)
+{
+    Sim::RecordOperationLog({QStringLiteral("Video"), iCode, camera.iCameraID, strClipPath});
+}
+
+void CPublicClientController::WritePlaybackLog(int iCode, const calyxdesk::CameraStruct& camera)
+{
+    Sim::RecordOperationLog({QStringLiteral("Playback"), iCode, camera.iCameraID, CameraName(camera)});
+}
+
+QString CPublicClientController::GetErrorInfo()
+{
+    int iModule = 0;
+    int iCode = 0;
+    Corvel::GetLastError(iModule, iCode);
+    return GetErrorInfoByCode(iModule, iCode);
+}
+
+void CPublicClientController::GetErrorCode(int& iModule, int& iCode)
+{
+    Corvel::GetLastError(iModule, iCode);
+}
+
+QString CPublicClientController::GetErrorInfoByCode(int iModule, int iCode)
+{
+    if (iCode == 0)
+        return QString();
+    for (const ErrorText& entry : kErrorTexts) {
+        if (entry.iModule == iModule && entry.iCode == iCode)
+            return tr(entry.pszText);
+    }
+    return tr("Unknown error (module %1, code %2).").arg(iModule).arg(iCode);
+}
+
+calyxdesk::ICamera* CPublicClientController::GetICameraByID(int iCameraID)
+{
+    CSite& site = CSite::Instance();
+    std::lock_guard<std::mutex> lock(site.m_mutex);
+    auto it = site.m_cameras.find(iCameraID);
+    return it == site.m_cameras.end() ? nullptr : it->second.get();
+}
+
+calyxdesk::IAbstractDevice* CPublicClientController::GetIDeviceByGUID(const std::string& strGUID)
+{
+    CSite& site = CSite::Instance();
+    std::lock_guard<std::mutex> lock(site.m_mutex);
+    auto it = site.m_devices.find(strGUID);
+    return it == site.m_devices.end() ? nullptr : it->second.get();
+}
+
+calyxdesk::IAbstractDevice* CPublicClientController::GetIDeviceByID(int iDeviceID, int iCategory)
+{
+    CSite& site = CSite::Instance();
+    std::lock_guard<std::mutex> lock(site.m_mutex);
+    for (auto& entry : site.m_devices) {
+        const auto& setup = entry.second->Setup();
+        if (setup.iDeviceID == iDeviceID && setup.iCategory == iCategory)
+            return entry.second.get();
+    }
+    return nullptr;
+}
+
+calyxdesk::IRegion* CPublicClientController::GetIRegionByDeviceAndRegionNo(const std::string& strGUID, int iCategory,
+                                                                           int iRegionNo)
+{
+    CSite& site = CSite::Instance();
+    std::lock_guard<std::mutex> lock(site.m_mutex);
+    auto device = site.m_devices.find(strGUID);
+    if (device == site.m_devices.end() || device->second->Setup().iCategory != iCategory)
+        return nullptr;
+    auto it = site.m_regions.find({strGUID, iRegionNo});
+    return it == site.m_regions.end() ? nullptr : it->second.get();
+}
+
+bool CPublicClientController::IsZeroChannel(calyxdesk::ICamera* pCamera)
+{
+    // Zero channels are numbered from 0 on the simulated site.
+    return pCamera && pCamera->GetChannelNumber() == 0;
+}
+
+bool CPublicClientController::IsCameraVoiceTalk(calyxdesk::ICamera* pCamera, bool /*bVoice*/)
+{
+    return pCamera && m_strVoiceTalkCamera == QString::fromStdString(pCamera->GetChannelGUID());
+}
+
+bool CPublicClientController::StartVoiceTalk(calyxdesk::ICamera* pCamera, const QString& /*strCloudSession*/,
+                                             QWidget* /*pParent*/)
+{
+    if (!pCamera || !m_strVoiceTalkCamera.isEmpty())
+        return false;
+    m_strVoiceTalkCamera = QString::fromStdString(pCamera->GetChannelGUID());
+    return true;
+}
+
+void CPublicClientController::StopVoiceTalk(calyxdesk::ICamera* pCamera, const QString& /*strCloudSession*/,
+                                            QWidget* /*pParent*/)
+{
+    if (pCamera && m_strVoiceTalkCamera == QString::fromStdString(pCamera->GetChannelGUID()))
+        m_strVoiceTalkCamera.clear();
+}
+
+bool CPublicClientController::IsShowPlayWindowToolbar() { return true; }
+bool CPublicClientController::IsEnableWheelControlZoom() { return true; }
+
+int CPublicClientController::AlarmTypeToEventType(int iAlarmType)
+{
+    return iAlarmType / 100;
+}
+
+void CPublicClientController::ShowFrame(const QString& strFrom, const QString& strPlugin, const QString& strFrame,
+                                        const std::string& strGUID, int iZone, bool bFlag)
+{
+    Sim::RecordFrameRequest({strFrom, strPlugin, strFrame, strGUID, iZone, bFlag});
+}

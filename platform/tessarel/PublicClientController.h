@@ -1,0 +1,78 @@
+#pragma once
+
+#include <calyxdesk/CameraStruct.h>
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+class QWidget;
+
+namespace calyxdesk {
+class ICamera;
+class IAbstractDevice;
+class IRegion;
+} // namespace calyxdesk
+
+// The host's UI data controller: rights, operation log, error texts, look-ups
+// and the client alarm signal. One per process, never null.
+class CPublicClientController : public QObject
+{
+    Q_OBJECT
+public:
+    static CPublicClientController* Instance();
+
+    // Rights: true when granted. Way 1: the host shows its refusal; way 0: silent.
+    bool CheckCameraOperRight(int iRight, int iCameraID, const QString& strCameraName, QWidget* pParent, int iWay);
+    bool CheckAlarmHostOperRight(int iRight, int iValue, QWidget* pParent, int iWay);
+    bool CheckOtherOperRight(int iRight, QWidget* pParent, int iWay);
+
+    // Operation log.
+    void WriteLiveViewLog(int iCode, const calyxdesk::CameraStruct& camera);
+    void WriteGroupCycleLog(int iCode, const QString& strCameraName, int iCameraID);
+    void WriteSnapshotLog(int iCode, const calyxdesk::CameraStruct& camera, const QString& strPicturePath);
+    void WriteVideoLog(int iCode, int64_t tTime, const calyxdesk::CameraStruct& camera, const QString& strClipPath,
+                       const QString& strPicture, int64_t tBegin, int64_t tEnd);
+    void WritePlaybackLog(int iCode, const calyxdesk::CameraStruct& camera);
+
+    // Error texts.
+    QString GetErrorInfo();
+    void GetErrorCode(int& iModule, int& iCode);
+    QString GetErrorInfoByCode(int iModule, int iCode);
+
+    // Look-ups over the site; null when unknown.
+    calyxdesk::ICamera* GetICameraByID(int iCameraID);
+    calyxdesk::IAbstractDevice* GetIDeviceByGUID(const std::string& strGUID);
+    calyxdesk::IAbstractDevice* GetIDeviceByID(int iDeviceID, int iCategory);
+    calyxdesk::IRegion* GetIRegionByDeviceAndRegionNo(const std::string& strGUID, int iCategory, int iRegionNo);
+    bool IsZeroChannel(calyxdesk::ICamera* pCamera);
+
+    // Voice talk.
+    bool IsCameraVoiceTalk(calyxdesk::ICamera* pCamera, bool bVoice);
+    bool StartVoiceTalk(calyxdesk::ICamera* pCamera, const QString& strCloudSession, QWidget* pParent);
+    void StopVoiceTalk(calyxdesk::ICamera* pCamera, const QString& strCloudSession, QWidget* pParent);
+
+    // Settings.
+    bool IsShowPlayWindowToolbar();
+    bool IsEnableWheelControlZoom();
+
+    // The host's event type of an alarm type (1600, a CID report, gives 16).
+    int AlarmTypeToEventType(int iAlarmType);
+
+    // Switches the host to another plug-in's page.
+    void ShowFrame(const QString& strFrom, const QString& strPlugin, const QString& strFrame,
+                   const std::string& strGUID, int iZone, bool bFlag);
+
+signals:
+    void SignalClientAlarmEvent(QObject* pEvent);
+    void SignalClientAlarmEventUrl(unsigned int idAlarm, unsigned int uPulseNo, unsigned int idLinkCamera,
+                                   const QString& strUrl, time_t tTrigger);
+
+private:
+    CPublicClientController();
+    bool CheckRight(int iRight, QWidget* pParent, int iWay);
+    QString m_strVoiceTalkCamera;
+};

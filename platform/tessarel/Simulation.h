@@ -1,0 +1,124 @@
+#pragma once
+// Control surface of the host library for tests and korvane-host:
+// the simulated site, the operator's rights and what reached the host.
+// Module code never includes this header.
+
+#include "ClientAlarmEventPool.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace calyxdesk {
+class ICamera;
+class IRegion;
+namespace Simulation {
+class CSimDevice;
+}
+} // namespace calyxdesk
+
+namespace Tessarel {
+namespace Simulation {
+
+// ---- the site -------------------------------------------------------------
+
+struct AlarmHostSetup
+{
+    std::string strAccount;     // Contact ID account, 4 digits
+    std::string strGUID;
+    std::string strName;
+    std::string strAddress;
+    int iZoneCount = 0;         // regions 0 .. iZoneCount - 1
+};
+
+// Replaces the site. JSON:
+// { "rights": [1, 2, 420, ...],                      granted right codes; absent: all
+//   "alarmHosts": [ { "account": "1234", "guid": "{...}", "name": "...",
+//                     "address": "...", "zones": 16 } ],
+//   "cameras": [ { "id": 1, "name": "...", "deviceCategory": 101, "deviceGuid": "{...}",
+//                  "deviceName": "...", "channel": 1, "deviceType": 0,
+//                  "links": [ { "alarmHost": "1234", "region": 0 } ] } ] }
+// false (and the site left empty) with the reason in strError for a malformed text.
+bool LoadSite(const QByteArray& json, QString* pError = nullptr);
+bool LoadSiteFile(const QString& strPath, QString* pError = nullptr);
+void ClearSite();
+
+std::vector<AlarmHostSetup> AlarmHosts();
+bool FindAlarmHostByAccount(const std::string& strAccount, AlarmHostSetup& host);
+std::vector<int> CameraIDs();
+calyxdesk::Simulation::CSimDevice* FindDevice(const std::string& strGUID);
+
+// ---- rights ---------------------------------------------------------------
+
+void SetRightGranted(int iRight, bool bGranted);
+void GrantAllRights();
+
+enum class RightKind { Camera, AlarmHost, Other };
+struct RightRequest
+{
+    RightKind kind;
+    int iRight;
+    int iValue;      // camera id, or the alarm-host number; 0 for other rights
+    int iWay;
+    QPointer<QWidget> pParent;
+};
+QList<RightRequest> RightRequests();
+
+// ---- what reached the host ------------------------------------------------
+
+enum class NoticeKind { RightBottom, RightBottomAndEvent, Event, ErrorBox, Snapshot, MessageBox };
+struct Notice
+{
+    NoticeKind kind;
+    QString strText;
+    QPointer<QWidget> pParent;
+};
+void RecordNotice(const Notice& notice);
+QList<Notice> Notices();
+
+struct OperationLog
+{
+    QString strKind;  // "LiveView", "GroupCycle", "Snapshot", "Video", "Playback"
+    int iCode;
+    int iCameraID;
+    QString strDetail;
+};
+void RecordOperationLog(const OperationLog& log);
+QList<OperationLog> OperationLogs();
+
+struct FrameRequest
+{
+    QString strFrom;
+    QString strPlugin;
+    QString strFrame;
+    std::string strGUID;
+    int iZone;
+    bool bFlag;
+};
+void RecordFrameRequest(const FrameRequest& request);
+QList<FrameRequest> FrameRequests();
+
+// Clears the recorded rights asked, notices, operation logs and frame requests.
+void ClearRecords();
+
+// Pop-up windows for notices and boxes (on by default; tests may turn them off).
+void SetWidgetsShown(bool bShown);
+bool WidgetsShown();
+
+// Disk space as the status monitor reports it: -1 real, 0 too little, 1 enough.
+void SetForcedDiskSpace(int iState);
+int ForcedDiskSpace();
+
+// ---- alarms ---------------------------------------------------------------
+
+// Emits the controller's SignalClientAlarmEvent with one event, as the host does.
+// From another thread the event stays alive until queued receivers have had it.
+void EmitClientAlarm(const ClientAlarmEventData& data);
+
+} // namespace Simulation
+} // namespace Tessarel

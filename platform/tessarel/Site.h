@@ -1,0 +1,38 @@
+#pragma once
+// The simulated site behind the controller's look-ups (library-internal).
+
+#include "Simulation.h"
+
+#include <calyxdesk/Simulation.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace Tessarel {
+
+class CSite
+{
+public:
+    static CSite& Instance();
+
+    std::mutex m_mutex;
+    std::vector<Simulation::AlarmHostSetup> m_alarmHosts;
+    std::map<std::string, std::unique_ptr<calyxdesk::Simulation::CSimDevice>> m_devices; // by GUID
+    std::map<int, std::unique_ptr<calyxdesk::Simulation::CSimCamera>> m_cameras;          // by id
+    std::map<std::pair<std::string, int>, std::unique_ptr<calyxdesk::Simulation::CSimRegion>> m_regions;
+    bool m_bAllRights = true;
+    std::set<int> m_grantedRights;
+
+    QList<Simulation::RightRequest> m_rightRequests;
+    QList<Simulation::Notice> m_notices;
+    QList<Simulation::OperationLog> m_operationLogs;
+    QList<Simulation::FrameRequest> m_frameRequests;
+    bool m_bWidgetsShown = true;
+    int m_iForcedDiskSpace = -1;
+
+    void Clear();
+};
+
+} // namespace Tessarel
