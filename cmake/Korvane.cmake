@@ -11,6 +11,11 @@ if(KORVANE_SANITIZE)
   endif()
 endif()
 
+# Environment of every test program.
+set(KORVANE_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0"
+    "TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
+
 # A shared platform library: every source file of its folder, headers
 # reachable as <libname/Header.h>.
 function(korvane_platform_library name)
@@ -29,7 +34,5 @@ function(korvane_add_qt_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANE_TEST=1"
-    TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KORVANE_TEST_ENVIRONMENT}" TIMEOUT 300)
 endfunction()

@@ -10,6 +10,11 @@ namespace Corvel {
 
 namespace {
 
+// The loop this thread is running, if it is a worker: Stop from one of its
+// own tasks must not join (or wait for) itself, even after another thread
+// has taken the std::thread to join it.
+thread_local const CMessageLoopWorkThread* t_pOwnLoop = nullptr;
+
 void RunAndDelete(CTask* pTask)
 {
     // A failing task must not take the worker, and the tasks behind it, down.
@@ -58,7 +63,7 @@ void CMessageLoopWorkThread::Stop()
         return;
     m_stopping = true;
     m_wake.notify_all();
-    if (m_thread.get_id() == std::this_thread::get_id())
+    if (t_pOwnLoop == this)
         return; // a task stops its own worker: the loop ends once drained, a later Stop joins
     if (!m_thread.joinable()) {
         // Another thread is already joining it.
@@ -106,6 +111,7 @@ int CMessageLoopWorkThread::GetWorkTaskCount() const
 
 void CMessageLoopWorkThread::Loop()
 {
+    t_pOwnLoop = this;
     for (;;) {
         CTask* pTask = nullptr;
         {

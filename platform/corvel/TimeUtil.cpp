@@ -19,10 +19,17 @@ std::atomic<bool> g_clockFixed{false};
 std::atomic<int64_t> g_fixedTime{0};
 std::atomic<int64_t> g_clockOffset{0};
 
-bool ToUtc(int64_t t, std::tm& parts)
+// Year, month, day, hour, minute, second of t in UTC, in that order.
+std::string FormatUtc(int64_t t, const char* format)
 {
     const time_t clamped = static_cast<time_t>(std::clamp(t, kFirstTime, kLastTime));
-    return gmtime_r(&clamped, &parts) != nullptr;
+    std::tm parts{};
+    if (!gmtime_r(&clamped, &parts))
+        return std::string();
+    char text[80]; // room for any int fields, as the compiler counts
+    std::snprintf(text, sizeof text, format, parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                  parts.tm_min, parts.tm_sec);
+    return text;
 }
 
 bool IsLeapYear(int year)
@@ -65,24 +72,12 @@ int64_t GotoDay(int days)
 
 std::string TimeT2StrDatetime(int64_t t)
 {
-    std::tm parts{};
-    if (!ToUtc(t, parts))
-        return std::string();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-    return text;
+    return FormatUtc(t, "%04d-%02d-%02d %02d:%02d:%02d");
 }
 
 std::string TimeT2StrShortDatetime(int64_t t)
 {
-    std::tm parts{};
-    if (!ToUtc(t, parts))
-        return std::string();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
-    return text;
+    return FormatUtc(t, "%04d%02d%02d%02d%02d%02d");
 }
 
 bool StrDatetime2TimeT(const std::string& text, int64_t& t)

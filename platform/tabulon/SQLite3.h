@@ -43,7 +43,9 @@ using CSQLite3Params = std::vector<CSQLite3Value>;
 class CSQLite3Conn;
 
 // The rows of one SELECT, read in order. The record set keeps the statement
-// (and the connection's turn) until it reaches its end or is destroyed.
+// (and the connection's turn) until it reaches its end, is closed or is
+// destroyed: other threads' statements wait meanwhile. Closing the connection
+// ends it too.
 class CSQLite3Recordset
 {
 public:

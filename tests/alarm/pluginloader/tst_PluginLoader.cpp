@@ -26,7 +26,11 @@ private slots:
         QCOMPARE(meta.value(QStringLiteral("IID")).toString(), QStringLiteral("KorvanePlugin"));
         QCOMPARE(meta.value(QStringLiteral("className")).toString(), QStringLiteral("CKorvanePlugin"));
         QVERIFY(meta.value(QStringLiteral("MetaData")).toObject().isEmpty());
-        QCOMPARE(meta.value(QStringLiteral("debug")).toBool(true), false);
+#ifdef QT_NO_DEBUG
+        QCOMPARE(meta.value(QStringLiteral("debug")).toBool(true), false); // a release build
+#else
+        QCOMPARE(meta.value(QStringLiteral("debug")).toBool(false), true);
+#endif
         // The major and minor Qt version the module is built with.
         QCOMPARE(meta.value(QStringLiteral("version")).toInt(), QT_VERSION_MAJOR << 16 | QT_VERSION_MINOR << 8);
     }

@@ -107,6 +107,7 @@ private slots:
     void workTaskCountExcludesTheRunningTask();
     void throwingTaskIsLoggedAndTheWorkerGoesOn();
     void destructorDrainsARunningWorkerAndFreesUnstartedTasks();
+    void taskMayStopItsOwnWorker();
 };
 
 void TestMessageLoopWorkThread::priorityTasksGoToTheFrontOfWaitingTasks()
@@ -303,6 +304,23 @@ void TestMessageLoopWorkThread::destructorDrainsARunningWorkerAndFreesUnstartedT
     }
     QCOMPARE(ran.load(), 0);
     QCOMPARE(deleted.load(), 5);
+}
+
+void TestMessageLoopWorkThread::taskMayStopItsOwnWorker()
+{
+    Corvel::CMessageLoopWorkThread worker;
+    CRunLog log;
+    // Both queued before Start, so the second is waiting when the first stops the loop.
+    worker.PostTask(new CFunctionTask([&worker] { worker.Stop(); })); // cannot join itself
+    worker.PostTask(log.Task("queued behind"));
+    QVERIFY(worker.Start());
+    worker.Stop(); // joins the worker that was told to stop from inside
+    QCOMPARE(log.Names(), (Names{"queued behind"}));
+    QVERIFY(!worker.IsRunning());
+    QVERIFY(worker.Start());
+    worker.PostTask(log.Task("restarted"));
+    worker.Stop();
+    QCOMPARE(log.Names(), (Names{"queued behind", "restarted"}));
 }
 
 QTEST_GUILESS_MAIN(TestMessageLoopWorkThread)
