@@ -146,9 +146,7 @@ void ClearSite()
 
 std::vector<AlarmHostSetup> AlarmHosts()
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    return site.m_alarmHosts;
+    return CSite::Locked([](CSite& site) { return site.m_alarmHosts; });
 }
 
 bool FindAlarmHostByAccount(const std::string& strAccount, AlarmHostSetup& host)
@@ -207,51 +205,37 @@ void GrantAllRights()
 
 QList<RightRequest> RightRequests()
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    return site.m_rightRequests;
+    return CSite::Locked([](CSite& site) { return site.m_rightRequests; });
 }
 
 void RecordNotice(const Notice& notice)
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    site.m_notices.append(notice);
+    CSite::Locked([&](CSite& site) { site.m_notices.append(notice); });
 }
 
 QList<Notice> Notices()
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    return site.m_notices;
+    return CSite::Locked([](CSite& site) { return site.m_notices; });
 }
 
 void RecordOperationLog(const OperationLog& log)
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    site.m_operationLogs.append(log);
+    CSite::Locked([&](CSite& site) { site.m_operationLogs.append(log); });
 }
 
 QList<OperationLog> OperationLogs()
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    return site.m_operationLogs;
+    return CSite::Locked([](CSite& site) { return site.m_operationLogs; });
 }
 
 void RecordFrameRequest(const FrameRequest& request)
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    site.m_frameRequests.append(request);
+    CSite::Locked([&](CSite& site) { site.m_frameRequests.append(request); });
 }
 
 QList<FrameRequest> FrameRequests()
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    return site.m_frameRequests;
+    return CSite::Locked([](CSite& site) { return site.m_frameRequests; });
 }
 
 void ClearRecords()
@@ -266,30 +250,22 @@ void ClearRecords()
 
 void SetWidgetsShown(bool bShown)
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    site.m_bWidgetsShown = bShown;
+    CSite::Locked([&](CSite& site) { site.m_bWidgetsShown = bShown; });
 }
 
 bool WidgetsShown()
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    return site.m_bWidgetsShown;
+    return CSite::Locked([](CSite& site) { return site.m_bWidgetsShown; });
 }
 
 void SetForcedDiskSpace(int iState)
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    site.m_iForcedDiskSpace = iState;
+    CSite::Locked([&](CSite& site) { site.m_iForcedDiskSpace = iState; });
 }
 
 int ForcedDiskSpace()
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    return site.m_iForcedDiskSpace;
+    return CSite::Locked([](CSite& site) { return site.m_iForcedDiskSpace; });
 }
 
 void EmitClientAlarm(const ClientAlarmEventData& data)

@@ -33,6 +33,15 @@ public:
     int m_iForcedDiskSpace = -1;
 
     void Clear();
+
+    // Runs f(site) under the site's lock and returns its result.
+    template <typename F>
+    static auto Locked(F f)
+    {
+        CSite& site = Instance();
+        std::lock_guard<std::mutex> lock(site.m_mutex);
+        return f(site);
+    }
 };
 
 } // namespace Tessarel

@@ -23,16 +23,8 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <StdStringTest.h>
 
-Q_DECLARE_METATYPE(std::string)
-
-namespace QTest {
-template <>
-inline char* toString(const std::string& text)
-{
-    return QTest::toString(QString::fromStdString(text));
-}
-} // namespace QTest
 
 namespace TimeUtil = Corvel::TimeUtil;
 namespace StringUtil = Corvel::StringUtil;

@@ -8,14 +8,8 @@
 #include <QtTest>
 
 #include <set>
+#include <StdStringTest.h>
 
-namespace QTest {
-template <>
-inline char* toString(const std::string& text)
-{
-    return QTest::toString(QString::fromStdString(text));
-}
-} // namespace QTest
 
 using Migrand::CDBUpdate;
 using Tabulon::CSQLite3Conn;

@@ -16,16 +16,8 @@
 #include <future>
 #include <random>
 #include <thread>
+#include <StdStringTest.h>
 
-Q_DECLARE_METATYPE(std::string)
-
-namespace QTest {
-template <>
-inline char* toString(const std::string& text)
-{
-    return QTest::toString(QString::fromStdString(text));
-}
-} // namespace QTest
 
 using Tabulon::CSQLite3Conn;
 using Tabulon::CSQLite3Params;
