@@ -4,6 +4,7 @@
 #include "KorvaneGlobal.h"
 #include "KorvaneUI.h"
 #include "PluginStateHolder.h"
+#include "logical/Log/KorvaneLog.h"
 
 #include <corvel/Log.h>
 #include <tessarel/DBCheck.h>
@@ -39,6 +40,7 @@ bool CKorvanePlugin::Init()
 {
     if (!InitDatabase())
         return false;
+    CKorvaneLog::Init();
     if (!m_pDBOperation)
         m_pDBOperation = new CAbstractDBOperation;
     return true;
@@ -46,6 +48,7 @@ bool CKorvanePlugin::Init()
 
 void CKorvanePlugin::Uninit()
 {
+    CKorvaneLog::Uninit();
     delete m_pDBOperation;
     m_pDBOperation = nullptr;
 }

@@ -252,6 +252,9 @@ void CSQLite3Conn::Close()
         pRecordset->pConn = nullptr;
         ReleaseTurn();
     }
+    for (auto& entry : m_statementCache)
+        sqlite3_finalize(entry.second);
+    m_statementCache.clear();
     if (InTransaction()) {
         Run(pDb, "ROLLBACK");
         {
@@ -322,6 +325,12 @@ sqlite3_stmt* CSQLite3Conn::Prepare(const std::string& strSql, const CSQLite3Par
         pText = pTail;
     }
 
+    Bind(pStmt, params);
+    return pStmt;
+}
+
+void CSQLite3Conn::Bind(sqlite3_stmt* pStmt, const CSQLite3Params& params) const
+{
     const int expected = sqlite3_bind_parameter_count(pStmt);
     if (expected != static_cast<int>(params.size())) {
         sqlite3_finalize(pStmt);
@@ -343,7 +352,27 @@ sqlite3_stmt* CSQLite3Conn::Prepare(const std::string& strSql, const CSQLite3Par
         if (rc != SQLITE_OK)
             Throw(rc, pStmt);
     }
+}
+
+sqlite3_stmt* CSQLite3Conn::PrepareCached(const std::string& strSql, const CSQLite3Params& params)
+{
+    auto it = m_statementCache.find(strSql);
+    if (it == m_statementCache.end())
+        return Prepare(strSql, params);
+    // Taken out while in use, so a failure finalises it instead of caching it.
+    sqlite3_stmt* pStmt = it->second;
+    m_statementCache.erase(it);
+    OpenHandle();
+    sqlite3_clear_bindings(pStmt);
+    Bind(pStmt, params);
     return pStmt;
+}
+
+void CSQLite3Conn::ReturnToCache(const std::string& strSql, sqlite3_stmt* pStmt)
+{
+    sqlite3_reset(pStmt);
+    if (m_statementCache.size() >= kStatementCacheSize || !m_statementCache.emplace(strSql, pStmt).second)
+        sqlite3_finalize(pStmt);
 }
 
 void CSQLite3Conn::KeepLastResult(sqlite3* pDb)
@@ -369,14 +398,16 @@ void CSQLite3Conn::DetachRecordset(CSQLite3Recordset::Impl* pRecordset)
 bool CSQLite3Conn::Execute(const std::string& strSql, const CSQLite3Params& params)
 {
     Turn turn(*this);
-    sqlite3_stmt* pStmt = Prepare(strSql, params);
+    // Statements without a record set repeat (the alarm log inserts one row
+    // per alarm): their prepared form is kept and reused.
+    sqlite3_stmt* pStmt = PrepareCached(strSql, params);
     int rc;
     while ((rc = sqlite3_step(pStmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         Throw(rc, pStmt);
     KeepLastResult(m_pDb.load());
-    sqlite3_finalize(pStmt);
+    ReturnToCache(strSql, pStmt);
     return true;
 }
 

@@ -116,6 +116,9 @@ private:
     void ReleaseTurn();
     sqlite3* OpenHandle() const; // the handle, or throws when not open; call with the turn
     sqlite3_stmt* Prepare(const std::string& strSql, const CSQLite3Params& params);
+    void Bind(sqlite3_stmt* pStmt, const CSQLite3Params& params) const;
+    sqlite3_stmt* PrepareCached(const std::string& strSql, const CSQLite3Params& params);
+    void ReturnToCache(const std::string& strSql, sqlite3_stmt* pStmt);
     [[noreturn]] void Throw(int code, sqlite3_stmt* pStmtToFinalize = nullptr) const;
     void KeepLastResult(sqlite3* pDb);
     void DetachRecordset(CSQLite3Recordset::Impl* pRecordset);
@@ -134,6 +137,10 @@ private:
     // each thread's last statement did (so a thread reads its own insert's id).
     std::vector<CSQLite3Recordset::Impl*> m_recordsets;
     std::unordered_map<std::thread::id, LastResult> m_lastResults;
+    // Prepared statements of Execute without a record set, by text; used only
+    // by the thread holding the turn.
+    static constexpr size_t kStatementCacheSize = 32;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statementCache;
 };
 
 } // namespace Tabulon

@@ -4,6 +4,7 @@
 #include "KorvanePlugin.h"
 #include "KorvaneUI.h"
 #include "PluginStateHolder.h"
+#include "logical/Log/LogWorker.h"
 #include "ui/CurrentAlarmDealMainFrame.h"
 
 #include <TestDataDir.h>
@@ -94,6 +95,7 @@ private slots:
 
         QVERIFY(plugin.Init());
         QVERIFY(plugin.GetDBOperation() != nullptr);
+        QVERIFY(LogWorker().IsRunning());
         QCOMPARE(plugin.GetUI(), nullptr);
         calyxdesk::IAbstractAppUI* pUI = plugin.CreateUI();
         QVERIFY(pUI != nullptr);
@@ -105,6 +107,7 @@ private slots:
         plugin.DestroyUI(); // nothing held: nothing happens
         plugin.Uninit();
         QCOMPARE(plugin.GetDBOperation(), nullptr);
+        QVERIFY(!LogWorker().IsRunning());
     }
 
     void initCreatesTheDatabaseFromTheHostSchema()
@@ -136,6 +139,7 @@ private slots:
         CKorvanePlugin plugin;
         QVERIFY(!plugin.Init());
         QCOMPARE(plugin.GetDBOperation(), nullptr);
+        QVERIFY(!LogWorker().IsRunning());
         const auto fatal = recorder.Entries("FATAL");
         QCOMPARE(int(fatal.size()), 1);
         QVERIFY(QString::fromStdString(fatal[0].message).startsWith(QLatin1String("InitDatabase error, msg: ")));

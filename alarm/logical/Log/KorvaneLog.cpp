@@ -1,0 +1,157 @@
+#include "KorvaneLog.h"
+
+#include "InsertAlarmLogTask.h"
+#include "LogWorker.h"
+#include "OptimizationLog.h"
+#include "UpdateProcessStatusTask.h"
+
+#include "KorvaneGlobal.h"
+#include "ProcessSingleton.h"
+#include "logical/Database/CurrentKorvaneDBConn.h"
+#include "logical/Database/ProcessAlarmLogTable.h"
+
+#include <corvel/Log.h>
+#include <corvel/StringUtil.h>
+#include <corvel/TimeUtil.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace KorvanePlugin {
+
+namespace {
+
+constexpr int kBatchThreshold = 20; // more waiting tasks than this run in one transaction
+constexpr int kKeepDays = 30;
+
+// Live begin and commit tasks: a batch is pending while either is above 0.
+// Raised where a batch is started, lowered on the worker.
+std::atomic<int> g_beginCount{0};
+std::atomic<int> g_commitCount{0};
+
+// Whether the pending batch's Begin succeeded; used on the worker only.
+std::atomic<bool> g_batchOpen{false};
+
+// Written by Init on the GUI thread, afterwards by insert tasks on the worker.
+std::atomic<int64_t> g_nextPurgeTime{Corvel::TimeUtil::Now()};
+
+} // namespace
+
+void OptimizationLog()
+{
+    class CCurrentKorvaneDBBeginTask : public Corvel::CTask
+    {
+    public:
+        CCurrentKorvaneDBBeginTask() { ++g_beginCount; }
+        ~CCurrentKorvaneDBBeginTask() override { --g_beginCount; }
+        void Run() override
+        {
+            CCurrentKorvaneDBConn* pConn = CCurrentKorvaneDBConn::Instance();
+            g_batchOpen = pConn->Begin();
+            if (!g_batchOpen && pConn->IsOpen())
+                Corvel::details::CLog::Error(kLogTag, "Log db failed to start a transaction", LOG4CXX_LOCATION);
+        }
+    };
+
+    class CCurrentKorvaneDBCommitTask : public Corvel::CTask
+    {
+    public:
+        CCurrentKorvaneDBCommitTask() { ++g_commitCount; }
+        ~CCurrentKorvaneDBCommitTask() override { --g_commitCount; }
+        void Run() override
+        {
+            // Without a begun transaction the batch's tasks have run on their own.
+            if (g_batchOpen.exchange(false))
+                CCurrentKorvaneDBConn::Instance()->CommitOrRollback();
+        }
+    };
+
+    // The GUI thread and the worker both come here; the lock keeps them from
+    // starting two batches at once.
+    static std::mutex s_mutex;
+    std::lock_guard<std::mutex> lock(s_mutex);
+
+    if (g_beginCount > 0 || g_commitCount > 0)
+        return;
+    Corvel::CMessageLoopWorkThread& worker = LogWorker();
+    const int iTaskCount = worker.GetWorkTaskCount();
+    if (iTaskCount <= kBatchThreshold)
+        return;
+
+    worker.PostPriorityTask(new CCurrentKorvaneDBBeginTask); // before every waiting task
+    worker.PostTask(new CCurrentKorvaneDBCommitTask);        // behind them
+    Corvel::details::CLog::Info(
+        kLogTag,
+        Corvel::StringUtil::Format("Log db start a transaction. Begin count: %d, Commit count: %d, Task count: %d",
+                                   g_beginCount.load(), g_commitCount.load(), iTaskCount),
+        LOG4CXX_LOCATION);
+}
+
+struct CKorvaneLog::Holder
+{
+    std::mutex m_mutex;
+    std::unique_ptr<CKorvaneLog> m_pLog;
+
+    static Holder* Instance()
+    {
+        static CProcessSingleton<Holder> s_holder;
+        return s_holder.Get([] { return new Holder; });
+    }
+};
+
+CKorvaneLog::~CKorvaneLog() = default;
+
+void CKorvaneLog::Init()
+{
+    Holder* pHolder = Holder::Instance();
+    {
+        std::lock_guard<std::mutex> lock(pHolder->m_mutex);
+        if (!pHolder->m_pLog)
+            pHolder->m_pLog.reset(new CKorvaneLog);
+    }
+    LogWorker().Start();
+    PurgeOldLog();
+}
+
+void CKorvaneLog::Uninit()
+{
+    LogWorker().Stop();
+    Holder* pHolder = Holder::Instance();
+    std::lock_guard<std::mutex> lock(pHolder->m_mutex);
+    pHolder->m_pLog.reset();
+}
+
+void CKorvaneLog::InsertLog(const ProcessAlarmLogRecord& record)
+{
+    LogWorker().PostTask(new CInsertAlarmLogTask(record));
+    OptimizationLog();
+}
+
+void CKorvaneLog::UpdateProcessStatus(const std::vector<ProcessAlarmLogRecord>& records, bool bProcessed)
+{
+    LogWorker().PostTask(new CUpdateProcessStatusTask(records, bProcessed));
+    OptimizationLog();
+}
+
+bool CKorvaneLog::Search(std::vector<ProcessAlarmLogRecord>& records, int64_t i64Start, int64_t i64End,
+                         const std::vector<int>& filter, int iBatchSize)
+{
+    if (i64Start == -1 || i64End == -1)
+        return false;
+    return ProcessAlarmLogTable::Select(records, i64Start, i64End, filter, iBatchSize);
+}
+
+void CKorvaneLog::PurgeOldLog()
+{
+    ProcessAlarmLogTable::DeleteBefore(Corvel::TimeUtil::GotoDay(-kKeepDays));
+    g_nextPurgeTime = Corvel::TimeUtil::GotoDay(1);
+}
+
+void CKorvaneLog::PurgeOldLogIfDue()
+{
+    if (Corvel::TimeUtil::Now() > g_nextPurgeTime)
+        PurgeOldLog();
+}
+
+} // namespace KorvanePlugin
