@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include <utility>
+
 bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QString& strError)
 {
     QCommandLineParser parser;
@@ -18,7 +20,21 @@ bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QStr
                                         QStringLiteral("FILE"));
     const QCommandLineOption quitAfter(QStringLiteral("quit-after"), QStringLiteral("Quit after this many milliseconds."),
                                        QStringLiteral("MS"));
-    parser.addOptions({site, dataDir, plugin, screenshot, quitAfter});
+    const QCommandLineOption replay(QStringLiteral("replay"),
+                                    QStringLiteral("Contact ID messages to emit, one 16-digit message a line."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption replayInterval(QStringLiteral("replay-interval"),
+                                            QStringLiteral("Milliseconds between replayed messages (default 250)."),
+                                            QStringLiteral("MS"));
+    const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Random alarms a second."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption quitWhenIdle(QStringLiteral("quit-when-idle"),
+                                          QStringLiteral("Quit once the replay is done and the log is written."));
+    const QCommandLineOption listOut(QStringLiteral("list-out"),
+                                     QStringLiteral("Write the live list's rows to FILE at exit."),
+                                     QStringLiteral("FILE"));
+    parser.addOptions({site, dataDir, plugin, screenshot, quitAfter, replay, replayInterval, rate, quitWhenIdle,
+                       listOut});
 
     if (!parser.parse(arguments)) {
         strError = parser.errorText() + QLatin1Char('\n') + parser.helpText();
@@ -42,6 +58,21 @@ bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QStr
         options.iQuitAfterMs = parser.value(quitAfter).toInt(&bOk);
         if (!bOk || options.iQuitAfterMs < 0) {
             strError = QStringLiteral("--quit-after takes a number of milliseconds.\n");
+            return false;
+        }
+    }
+    options.strReplayFile = parser.value(replay);
+    options.bQuitWhenIdle = parser.isSet(quitWhenIdle);
+    options.strListOut = parser.value(listOut);
+    const std::pair<const QCommandLineOption*, int*> numbers[] = {{&replayInterval, &options.iReplayIntervalMs},
+                                                                  {&rate, &options.iRate}};
+    for (const auto& [pOption, pValue] : numbers) {
+        if (!parser.isSet(*pOption))
+            continue;
+        bool bOk = false;
+        *pValue = parser.value(*pOption).toInt(&bOk);
+        if (!bOk || *pValue < 0) {
+            strError = QStringLiteral("--%1 takes a number, 0 or more.\n").arg(pOption->names().first());
             return false;
         }
     }

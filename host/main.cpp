@@ -1,8 +1,10 @@
 // korvane-host: the stand-in host application. Loads the Korvane plug-in,
 // drives it in the host's order and shows its page over a simulated site.
 
+#include "AlarmSource.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
+#include "LiveListDump.h"
 #include "PluginHost.h"
 
 #include <calyxdesk/IAbstractWidget.h>
@@ -80,7 +82,32 @@ int main(int argc, char** argv)
     pWindow->show();
 
     int iExit = 0;
-    if (!options.strScreenshot.isEmpty() && options.iQuitAfterMs < 0) {
+    CAlarmSource source;
+    if (!options.strReplayFile.isEmpty()) {
+        QTextStream errors(stderr);
+        if (!source.LoadReplay(options.strReplayFile, errors, strError)) {
+            pWindow->ReleasePage();
+            host.Shutdown();
+            return Fail(strError);
+        }
+        source.StartReplay(options.iReplayIntervalMs);
+    }
+    source.StartRandom(options.iRate);
+    if (options.bQuitWhenIdle) {
+        // Every replayed alarm has reached the page, and its log task the
+        // worker's queue, when the replay ends; Uninit at exit runs the queue
+        // before it returns, so quitting now loses nothing.
+        auto quit = [&] {
+            if (!options.strScreenshot.isEmpty() && !WriteScreenshot(pWindow.get(), options.strScreenshot))
+                iExit = 1;
+            QApplication::quit();
+        };
+        if (options.strReplayFile.isEmpty())
+            QTimer::singleShot(0, &app, quit);
+        else
+            QObject::connect(&source, &CAlarmSource::SignalReplayFinished, &app, quit, Qt::QueuedConnection);
+    }
+    if (!options.strScreenshot.isEmpty() && options.iQuitAfterMs < 0 && !options.bQuitWhenIdle) {
         QTimer::singleShot(1000, pWindow.get(), [&] {
             if (!WriteScreenshot(pWindow.get(), options.strScreenshot))
                 iExit = 1;
@@ -94,6 +121,11 @@ int main(int argc, char** argv)
         });
     }
     const int iLoop = QApplication::exec();
+    if (!options.strListOut.isEmpty() && !DumpLiveList(host.Page() ? host.Page()->GetWidget() : nullptr,
+                                                       options.strListOut, strError)) {
+        QTextStream(stderr) << "korvane-host: " << strError << '\n';
+        iExit = 1;
+    }
 
     // The host's order at exit: the page leaves the window, then DestroyUI, Uninit.
     pWindow->ReleasePage();

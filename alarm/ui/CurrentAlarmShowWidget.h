@@ -1,10 +1,88 @@
 #pragma once
+
+#include "logical/AlarmSubscriptionItem.h"
+#include "logical/CIDReportFilter.h"
+
+#include <calyxguitoolkit/ItemDataRole.h>
+
+#include <QModelIndex>
+#include <QRegExp>
+#include <QVector>
 #include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QCheckBox;
+class QSortFilterProxyModel;
+
+namespace Ui {
+class CCurrentAlarmShowWidget;
+}
+
+namespace CalyxGUIToolkit {
+class CTableDelegate;
+class CTableView;
+} // namespace CalyxGUIToolkit
+
 namespace KorvanePlugin {
+
+class CCurrentAlarmShowModel;
+
+// The live alarm list page: category check boxes with counters, the
+// subscription dialog, batch processing and the rows' operation icons.
 class CCurrentAlarmShowWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CCurrentAlarmShowWidget(QWidget* pParent = nullptr) : QWidget(pParent) {}
+    explicit CCurrentAlarmShowWidget(QWidget* pParent = nullptr);
+    ~CCurrentAlarmShowWidget() override;
+
+    CCurrentAlarmShowModel* GetModel() const { return m_pModel; }
+    QSortFilterProxyModel* GetProxyModel() const { return m_pProxyModel; }
+    CalyxGUIToolkit::CTableView* GetView() const;
+    QCheckBox* GetCheckBox(int iCategory) const; // 1 Alarm .. 4 Operation
+    int GetFilterCount(int iCategory) const;     // listed rows of the category
+    const QVector<AlarmSubscriptionItem>& GetSubscriptionItems() const { return m_vecItems; }
+
+    // Row operations on model (source) indexes.
+    void ProcessAlarmRow(const QModelIndex& miSource);
+    void LinkPreview(const QModelIndex& miSource);
+    void LinkMap(const QModelIndex& miSource);
+    void AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime);
+    void ShowAlarmMap(const std::string& strDeviceGUID, int iZone);
+
+public slots:
+    void OnConfigBtnClicked();
+    void OnBatchProcessBtnClicked();
+    void OnStateChanged(int iState);
+    void OnClickAction(const QModelIndex& miIndex, CalyxGUIToolkit::CItemDataRole enumType);
+    void OnAddFilterCount(const CIDReportFilter::AlarmCategory eCategory);
+    void OnRemoveFilterCount(const CIDReportFilter::AlarmCategory eCategory);
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
+private:
+    void InitCIDFilter();
+    void InitAlarmTableView();
+    void SetColumnWidth();
+    void FitColumnsToTexts();
+    void InitStyle();
+    void ChangeFilterCount(int iCategory, int iDelta);
+
+    static constexpr int kCategoryCount = 4;
+
+    Ui::CCurrentAlarmShowWidget* m_pUi = nullptr;
+    CCurrentAlarmShowModel* m_pModel = nullptr;
+    QSortFilterProxyModel* m_pProxyModel = nullptr;
+    QVector<AlarmSubscriptionItem> m_vecItems;
+    QRegExp m_regCategory;
+    // No preview dialog member yet: it comes with the play window.
+    std::array<int, kCategoryCount> m_arrCounts{};
+    CalyxGUIToolkit::CTableDelegate* m_pDelegate = nullptr;
+    bool m_bColumnsFitted = false;
 };
-}
+
+} // namespace KorvanePlugin

@@ -1,0 +1,350 @@
+#include "CurrentAlarmShowWidget.h"
+
+#include "ui_CurrentAlarmShowWidget.h"
+
+#include "PluginStateHolder.h"
+#include "logical/Database/AlarmSubscriptionTable.h"
+#include "logical/Database/ProcessAlarmLogRecord.h"
+#include "logical/Log/KorvaneLog.h"
+#include "ui/CurrentAlarmShowModel.h"
+#include "ui/AlarmSubscribeDlg.h"
+
+#include <calyxdesk/IRegion.h>
+#include <calyxguitoolkit/SortIndexByRow.h>
+#include <calyxguitoolkit/TableDelegate.h>
+#include <tessarel/InformationMgr.h>
+#include <tessarel/PublicClientController.h>
+
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+
+#include <algorithm>
+#include <vector>
+
+namespace KorvanePlugin {
+
+namespace {
+
+using Model = CCurrentAlarmShowModel;
+
+constexpr int kRegionDeviceCategory = 101;
+constexpr int kRegionLinkageKind = 400;
+const char* const kCategoryNames[4] = {
+    QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowWidget", "Alarm"),
+    QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowWidget", "Exception"),
+    QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowWidget", "Recover"),
+    QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowWidget", "Operation"),
+};
+const int kColumnWidths[Model::ColumnCount] = {50, 130, 100, 100, 70, 120, 90, 60, 160, 220, 90};
+
+QString CheckBoxStyle(const QString& strName)
+{
+    const QString strDir = QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/");
+    return QStringLiteral("QCheckBox::indicator:checked {image: url(%1%2_Selected.png);}"
+                          "QCheckBox::indicator:unchecked {image: url(%1%2_Unselected.png);}"
+                          "QCheckBox::indicator:checked:hover {image: url(%1%2_Sel_Hover.png);}"
+                          "QCheckBox::indicator:unchecked:hover {image: url(%1%2_Unsel_Hover.png);}")
+        .arg(strDir, strName);
+}
+
+QVariant CellData(const QModelIndex& miSource, int iColumn, int iRole)
+{
+    return miSource.sibling(miSource.row(), iColumn).data(iRole);
+}
+
+} // namespace
+
+CCurrentAlarmShowWidget::CCurrentAlarmShowWidget(QWidget* pParent)
+    : QWidget(pParent), m_pUi(new Ui::CCurrentAlarmShowWidget)
+{
+    m_pUi->setupUi(this);
+    InitCIDFilter();
+    InitAlarmTableView();
+    InitStyle();
+
+    connect(m_pUi->m_pBtnConfig, &QPushButton::clicked, this, &CCurrentAlarmShowWidget::OnConfigBtnClicked);
+    connect(m_pUi->m_pBtnBatch, &QPushButton::clicked, this, &CCurrentAlarmShowWidget::OnBatchProcessBtnClicked);
+    for (int iCategory = 1; iCategory <= kCategoryCount; ++iCategory)
+        connect(GetCheckBox(iCategory), &QCheckBox::stateChanged, this, &CCurrentAlarmShowWidget::OnStateChanged);
+    connect(m_pUi->m_pAlarmView, &CalyxGUIToolkit::CTableView::SignalClicked, this,
+            &CCurrentAlarmShowWidget::OnClickAction);
+    connect(m_pModel, &CCurrentAlarmShowModel::SignalAddFilterCount, this, &CCurrentAlarmShowWidget::OnAddFilterCount);
+    connect(m_pModel, &CCurrentAlarmShowModel::SignalRemoveFilterCount, this,
+            &CCurrentAlarmShowWidget::OnRemoveFilterCount);
+
+    for (int iCategory = 1; iCategory <= kCategoryCount; ++iCategory)
+        GetCheckBox(iCategory)->setChecked(true);
+    OnStateChanged(Qt::Checked); // boxes that start checked do not signal
+
+    m_pDelegate = new CalyxGUIToolkit::CTableDelegate(m_pUi->m_pAlarmView);
+    m_pDelegate->SetIconSpacing(10);
+    m_pUi->m_pAlarmView->setItemDelegate(m_pDelegate);
+}
+
+CCurrentAlarmShowWidget::~CCurrentAlarmShowWidget()
+{
+    delete m_pUi;
+}
+
+CalyxGUIToolkit::CTableView* CCurrentAlarmShowWidget::GetView() const
+{
+    return m_pUi->m_pAlarmView;
+}
+
+QCheckBox* CCurrentAlarmShowWidget::GetCheckBox(int iCategory) const
+{
+    switch (iCategory) {
+    case CIDReportFilter::CategoryAlarm:
+        return m_pUi->m_pAlarmChBox;
+    case CIDReportFilter::CategoryException:
+        return m_pUi->m_pExceptionChBox;
+    case CIDReportFilter::CategoryRecover:
+        return m_pUi->m_pRecoverChBox;
+    case CIDReportFilter::CategoryOperation:
+        return m_pUi->m_pOperationChBox;
+    default:
+        return nullptr;
+    }
+}
+
+int CCurrentAlarmShowWidget::GetFilterCount(int iCategory) const
+{
+    return (iCategory >= 1 && iCategory <= kCategoryCount) ? m_arrCounts[iCategory - 1] : 0;
+}
+
+void CCurrentAlarmShowWidget::InitCIDFilter()
+{
+    m_vecItems = BuildSubscriptionItems();
+    std::vector<AlarmSubscriptionItem> items(m_vecItems.begin(), m_vecItems.end());
+    AlarmSubscriptionTable::Load(items);
+    for (int i = 0; i < m_vecItems.size(); ++i)
+        m_vecItems[i].m_bSubscribed = items[static_cast<size_t>(i)].m_bSubscribed;
+}
+
+void CCurrentAlarmShowWidget::InitAlarmTableView()
+{
+    CalyxGUIToolkit::CTableView* pView = m_pUi->m_pAlarmView;
+    pView->setSortingEnabled(true);
+    pView->setAutoScroll(true);
+    pView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pModel = new CCurrentAlarmShowModel(this);
+    pView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    m_pProxyModel = new QSortFilterProxyModel(this);
+    m_pProxyModel->setDynamicSortFilter(false);
+    m_pProxyModel->setSourceModel(m_pModel);
+    m_pProxyModel->setFilterKeyColumn(0);
+    m_pProxyModel->setFilterRole(CalyxGUIToolkit::SortFilterRole);
+    pView->sortByColumn(Model::ColumnAlarmTime, pView->header()->sortIndicatorOrder());
+    m_pProxyModel->setSortRole(CalyxGUIToolkit::SortFilterRole);
+    SetColumnWidth();
+    m_pModel->UpdateFilterCIDCode(m_vecItems);
+}
+
+void CCurrentAlarmShowWidget::SetColumnWidth()
+{
+    CalyxGUIToolkit::CTableView* pView = m_pUi->m_pAlarmView;
+    pView->setModel(m_pProxyModel);
+    for (int iColumn = 0; iColumn < Model::ColumnCount; ++iColumn)
+        pView->setColumnWidth(iColumn, kColumnWidths[iColumn]);
+    pView->setColumnHidden(Model::ColumnDeviceIP, true);
+    pView->setColumnHidden(Model::ColumnEventType, true);
+    // The description takes what the window leaves, so the operation icons
+    // stay in sight without scrolling.
+    QHeaderView* pHeader = pView->header();
+    pHeader->setStretchLastSection(false);
+    pHeader->setMinimumSectionSize(40);
+    pHeader->setSectionResizeMode(Model::ColumnEventDescription, QHeaderView::Stretch);
+}
+
+void CCurrentAlarmShowWidget::FitColumnsToTexts()
+{
+    // The widths above suit the host's own font; where the sheet's font is
+    // wider, a column grows until its title, and a full time, fit.
+    CalyxGUIToolkit::CTableView* pView = m_pUi->m_pAlarmView;
+    const QFontMetrics fmHeader(pView->header()->font());
+    const int iCellMargins = 16;
+    for (int iColumn = 0; iColumn < Model::ColumnCount; ++iColumn) {
+        if (iColumn == Model::ColumnEventDescription || pView->isColumnHidden(iColumn))
+            continue;
+        int iNeed =
+            fmHeader.horizontalAdvance(m_pModel->headerData(iColumn, Qt::Horizontal).toString()) + iCellMargins;
+        if (iColumn == Model::ColumnAlarmTime)
+            iNeed = qMax(iNeed, pView->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) +
+                                    iCellMargins);
+        if (pView->columnWidth(iColumn) < iNeed)
+            pView->setColumnWidth(iColumn, iNeed);
+    }
+}
+
+void CCurrentAlarmShowWidget::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    if (!m_bColumnsFitted) {
+        m_bColumnsFitted = true;
+        ensurePolished();
+        m_pUi->m_pAlarmView->ensurePolished();
+        FitColumnsToTexts();
+    }
+}
+
+void CCurrentAlarmShowWidget::InitStyle()
+{
+    m_pUi->m_pBtnConfig->setIcon(QIcon(QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/SubCript.png")));
+    m_pUi->m_pBtnBatch->setIcon(QIcon(QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/Process.png")));
+    for (int iCategory = 1; iCategory <= kCategoryCount; ++iCategory)
+        GetCheckBox(iCategory)->setStyleSheet(CheckBoxStyle(QLatin1String(kCategoryNames[iCategory - 1])));
+}
+
+void CCurrentAlarmShowWidget::OnStateChanged(int /*iState*/)
+{
+    // The first alternative matches no key: with no box checked no row shows,
+    // and category 0 (Filter00) never does.
+    QString strPattern = QStringLiteral("Filter All Alarm.");
+    for (int iCategory = 1; iCategory <= kCategoryCount; ++iCategory)
+        if (GetCheckBox(iCategory)->isChecked())
+            strPattern += QLatin1Char('|') + CCurrentAlarmShowModel::CategoryFilterKey(iCategory);
+    m_regCategory.setPattern(strPattern);
+    m_pProxyModel->setFilterRegExp(m_regCategory);
+}
+
+void CCurrentAlarmShowWidget::ChangeFilterCount(int iCategory, int iDelta)
+{
+    if (iCategory < 1 || iCategory > kCategoryCount)
+        return;
+    int& iCount = m_arrCounts[iCategory - 1];
+    iCount += iDelta;
+    GetCheckBox(iCategory)->setText(tr(kCategoryNames[iCategory - 1]) + QStringLiteral("(%1)").arg(iCount));
+}
+
+void CCurrentAlarmShowWidget::OnAddFilterCount(const CIDReportFilter::AlarmCategory eCategory)
+{
+    ChangeFilterCount(eCategory, 1);
+}
+
+void CCurrentAlarmShowWidget::OnRemoveFilterCount(const CIDReportFilter::AlarmCategory eCategory)
+{
+    ChangeFilterCount(eCategory, -1);
+}
+
+void CCurrentAlarmShowWidget::OnClickAction(const QModelIndex& miIndex, CalyxGUIToolkit::CItemDataRole enumType)
+{
+    const QModelIndex miSource = m_pProxyModel->mapToSource(miIndex);
+    if (!miSource.isValid())
+        return;
+    const int iZone = CellData(miSource, Model::ColumnZone, Model::NumberRole).toInt();
+    if (miSource.column() != Model::ColumnOperation)
+        return;
+    switch (enumType) {
+    case CalyxGUIToolkit::OperationIcon1Role:
+        ProcessAlarmRow(miSource);
+        break;
+    case CalyxGUIToolkit::OperationIcon2Role:
+        if (iZone != -1)
+            LinkPreview(miSource);
+        break;
+    case CalyxGUIToolkit::OperationIcon3Role:
+        if (iZone != -1)
+            LinkMap(miSource);
+        break;
+    default:
+        break;
+    }
+}
+
+void CCurrentAlarmShowWidget::ProcessAlarmRow(const QModelIndex& miSource)
+{
+    if (!miSource.isValid() || miSource.model() != m_pModel)
+        return;
+    // The time comes from the number kept with the row, not from its local
+    // display text (which repeats in the hour the clocks go back).
+    const ProcessAlarmLogRecord record(
+        -1, CellData(miSource, Model::ColumnAlarmTime, Model::ValueRole).toLongLong(),
+        CellData(miSource, Model::ColumnDeviceIP, Model::ValueRole).toString().toStdString(),
+        CellData(miSource, Model::ColumnDeviceIP, Qt::DisplayRole).toString().toStdString(),
+        CellData(miSource, Model::ColumnDeviceName, Qt::DisplayRole).toString().toStdString(),
+        CellData(miSource, Model::ColumnCIDCode, Qt::DisplayRole).toString().toStdString(),
+        CellData(miSource, Model::ColumnUser, Model::NumberRole).toInt(),
+        CellData(miSource, Model::ColumnUser, Model::UserNameRole).toString().toStdString(),
+        CellData(miSource, Model::ColumnZone, Model::NumberRole).toInt(),
+        CellData(miSource, Model::ColumnPartition, Model::NumberRole).toInt(), -1,
+        CellData(miSource, Model::ColumnEventType, Model::CategoryRole).toInt(), true);
+    CKorvaneLog::UpdateProcessStatus({record}, true);
+    OnRemoveFilterCount(static_cast<CIDReportFilter::AlarmCategory>(record.m_iCIDEventType));
+    m_pModel->removeRow(miSource.row());
+}
+
+void CCurrentAlarmShowWidget::OnBatchProcessBtnClicked()
+{
+    QModelIndexList lstSelected = m_pUi->m_pAlarmView->selectionModel()->selectedRows(0);
+    std::sort(lstSelected.begin(), lstSelected.end(), CalyxGUIToolkit::SortIndexByRow);
+    // Bottom-up, so rows still to come keep their positions; persistent
+    // indexes guard against any other reordering.
+    QList<QPersistentModelIndex> lstRows;
+    for (const QModelIndex& miIndex : lstSelected)
+        lstRows << QPersistentModelIndex(miIndex);
+    for (int i = lstRows.size() - 1; i >= 0; --i) {
+        const QModelIndex miSource = m_pProxyModel->mapToSource(lstRows.at(i));
+        if (miSource.isValid())
+            ProcessAlarmRow(miSource);
+    }
+}
+
+void CCurrentAlarmShowWidget::LinkPreview(const QModelIndex& miSource)
+{
+    const std::string strGUID = CellData(miSource, Model::ColumnDeviceIP, Model::ValueRole).toString().toStdString();
+    const int iZone = CellData(miSource, Model::ColumnZone, Model::NumberRole).toInt();
+    const int64_t i64Time = CellData(miSource, Model::ColumnAlarmTime, Model::ValueRole).toLongLong();
+    AlarmLinkPreview(strGUID, iZone, i64Time);
+}
+
+void CCurrentAlarmShowWidget::AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime)
+{
+    Q_UNUSED(i64AlarmTime);
+    if (PluginStateHolder::Instance()->GetLinkPreviewFlag() == 0)
+        return;
+    calyxdesk::IRegion* pRegion =
+        CPublicClientController::Instance()->GetIRegionByDeviceAndRegionNo(strDeviceGUID, kRegionDeviceCategory, iZone);
+    if (pRegion == nullptr) {
+        Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(tr("No region found in groups."),
+                                                                                  this, false, false, false);
+        return;
+    }
+    calyxdesk::RegionLinkageInfo info;
+    pRegion->GetLinkageInfo(info, kRegionLinkageKind);
+    if (info.vecCameraID.empty()) {
+        Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(
+            tr("It has not config the trigger camera!Please config the trigger camera in the Event Management!"), this,
+            false, false, false);
+        return;
+    }
+    // The linked cameras would now play in the preview dialog (from the alarm
+    // time to five seconds after it); that dialog comes with the play window.
+}
+
+void CCurrentAlarmShowWidget::LinkMap(const QModelIndex& miSource)
+{
+    const std::string strGUID = CellData(miSource, Model::ColumnDeviceIP, Model::ValueRole).toString().toStdString();
+    const int iZone = CellData(miSource, Model::ColumnZone, Model::NumberRole).toInt();
+    ShowAlarmMap(strGUID, iZone);
+}
+
+void CCurrentAlarmShowWidget::ShowAlarmMap(const std::string& strDeviceGUID, int iZone)
+{
+    CPublicClientController::Instance()->ShowFrame(QStringLiteral("KorvanePlugin"), QStringLiteral("AtlasorPlugin"),
+                                                   QStringLiteral("AtlasorPlugin"), strDeviceGUID, iZone, false);
+}
+
+void CCurrentAlarmShowWidget::OnConfigBtnClicked()
+{
+    CAlarmSubscribeDlg dlg(this);
+    dlg.SetTitle(tr("Subscribe"));
+    dlg.SetItems(m_vecItems);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_vecItems = dlg.GetItems();
+    m_pModel->UpdateFilterCIDCode(m_vecItems);
+    AlarmSubscriptionTable::Save(std::vector<AlarmSubscriptionItem>(m_vecItems.begin(), m_vecItems.end()));
+}
+
+} // namespace KorvanePlugin

@@ -1,0 +1,115 @@
+#include "AlarmSource.h"
+
+#include "logical/CIDReportFilter.h"
+
+#include <corvel/TimeUtil.h>
+#include <tessarel/Simulation.h>
+
+#include <QTextStream>
+
+namespace {
+
+constexpr int kCIDAlarmType = 1600;
+constexpr unsigned int kNone = static_cast<unsigned int>(-1);
+constexpr unsigned int kPanelUserType = 3; // the panel reports as the system
+
+} // namespace
+
+CAlarmSource::CAlarmSource(QObject* pParent) : QObject(pParent), m_rng(std::random_device{}())
+{
+    connect(&m_replayTimer, &QTimer::timeout, this, &CAlarmSource::OnReplayTick);
+    connect(&m_randomTimer, &QTimer::timeout, this, &CAlarmSource::OnRandomTick);
+}
+
+bool CAlarmSource::LoadReplay(const QString& strPath, QTextStream& errors, QString& strError)
+{
+    QVector<ContactIdMessage> messages;
+    if (!CContactIdReader::ReadFile(strPath, messages, errors, strError))
+        return false;
+    m_vecReplay.clear();
+    for (const ContactIdMessage& message : messages) {
+        Tessarel::ClientAlarmEventData data;
+        if (!ToEventData(message, 0, data)) {
+            errors << strPath << ':' << message.iLine << ": account " << message.strAccount
+                   << " is no alarm host of the site: " << CContactIdReader::Compose(message) << '\n';
+            continue;
+        }
+        m_vecReplay.append(message);
+    }
+    errors.flush();
+    return true;
+}
+
+bool CAlarmSource::ToEventData(const ContactIdMessage& message, int64_t tPulse, Tessarel::ClientAlarmEventData& data)
+{
+    Tessarel::Simulation::AlarmHostSetup host;
+    if (!Tessarel::Simulation::FindAlarmHostByAccount(message.strAccount.toStdString(), host))
+        return false;
+    data = Tessarel::ClientAlarmEventData();
+    data.bFirstCIDAlarmStatus = true;
+    data.iAlarmType = kCIDAlarmType;
+    data.bPulse = true;
+    data.tPulseTime = tPulse;
+    data.strDeviceGUID = host.strGUID;
+    data.strAddress = host.strAddress;
+    data.strDeviceName = host.strName;
+    data.strCIDCode = message.CIDCode().toStdString();
+    data.uUserType = kPanelUserType;
+    data.uRegionNo = message.iZone == 0 ? kNone : static_cast<unsigned int>(message.iZone - 1);
+    data.uSubSysNo = static_cast<unsigned int>(message.iGroup);
+    return true;
+}
+
+void CAlarmSource::Emit(const ContactIdMessage& message)
+{
+    Tessarel::ClientAlarmEventData data;
+    if (ToEventData(message, Corvel::TimeUtil::Now(), data))
+        Tessarel::Simulation::EmitClientAlarm(data);
+}
+
+void CAlarmSource::StartReplay(int iIntervalMs)
+{
+    m_iNextReplay = 0;
+    m_replayTimer.start(qMax(0, iIntervalMs));
+}
+
+void CAlarmSource::OnReplayTick()
+{
+    if (m_iNextReplay < m_vecReplay.size())
+        Emit(m_vecReplay.at(m_iNextReplay++));
+    if (m_iNextReplay >= m_vecReplay.size()) {
+        m_replayTimer.stop();
+        emit SignalReplayFinished();
+    }
+}
+
+void CAlarmSource::StartRandom(int iPerSecond)
+{
+    if (iPerSecond <= 0 || Tessarel::Simulation::AlarmHosts().empty())
+        return;
+    m_iPerSecond = iPerSecond;
+    m_i64RandomSent = 0;
+    m_randomClock.start();
+    // Up to 100 ticks a second; each sends what the rate owes by then.
+    m_randomTimer.start(qMax(10, 1000 / iPerSecond));
+}
+
+void CAlarmSource::OnRandomTick()
+{
+    const std::vector<Tessarel::Simulation::AlarmHostSetup> hosts = Tessarel::Simulation::AlarmHosts();
+    const std::vector<int>& codes = KorvanePlugin::CatalogueCodes();
+    if (hosts.empty() || codes.empty())
+        return;
+    const int64_t i64Due = m_randomClock.elapsed() * m_iPerSecond / 1000;
+    for (; m_i64RandomSent < i64Due; ++m_i64RandomSent) {
+        const auto& host = hosts[std::uniform_int_distribution<size_t>(0, hosts.size() - 1)(m_rng)];
+        const int iCode = codes[std::uniform_int_distribution<size_t>(0, codes.size() - 1)(m_rng)];
+        ContactIdMessage message;
+        message.strAccount = QString::fromStdString(host.strAccount);
+        message.iQualifier = iCode / 1000;
+        message.iEventCode = iCode % 1000;
+        message.iGroup = std::uniform_int_distribution<int>(1, 4)(m_rng);
+        message.iZone = host.iZoneCount > 0 ? std::uniform_int_distribution<int>(1, host.iZoneCount)(m_rng) : 0;
+        Emit(message);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ContactIdReader.h"
+
+#include <tessarel/ClientAlarmEventPool.h>
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+
+#include <cstdint>
+#include <random>
+
+class QTextStream;
+
+// korvane-host's alarm source: Contact ID reports from a replay file or
+// generated at a rate, emitted as the host's client alarm events (type 1600)
+// on the GUI thread.
+class CAlarmSource : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CAlarmSource(QObject* pParent = nullptr);
+
+    // Reads the replay; bad lines, and lines whose account is no alarm host
+    // of the site, are reported on errors with their line numbers and skipped.
+    bool LoadReplay(const QString& strPath, QTextStream& errors, QString& strError);
+    int ReplayCount() const { return m_vecReplay.size(); }
+
+    // One message every iIntervalMs (0: as fast as the event loop runs);
+    // SignalReplayFinished once the last one has been emitted.
+    void StartReplay(int iIntervalMs);
+    // iPerSecond random reports over the catalogue and the site's zones.
+    void StartRandom(int iPerSecond);
+
+    // The host's event for a message of one of the site's alarm hosts; the
+    // pulse time is tPulse. false for an account the site does not have.
+    static bool ToEventData(const ContactIdMessage& message, int64_t tPulse, Tessarel::ClientAlarmEventData& data);
+
+signals:
+    void SignalReplayFinished();
+
+private:
+    void OnReplayTick();
+    void OnRandomTick();
+    static void Emit(const ContactIdMessage& message);
+
+    QVector<ContactIdMessage> m_vecReplay;
+    int m_iNextReplay = 0;
+    QTimer m_replayTimer;
+
+    QTimer m_randomTimer;
+    QElapsedTimer m_randomClock;
+    int m_iPerSecond = 0;
+    int64_t m_i64RandomSent = 0;
+    std::mt19937 m_rng;
+};

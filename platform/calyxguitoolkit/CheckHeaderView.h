@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHeaderView>
+
+namespace CalyxGUIToolkit {
+
+// Horizontal header of CTableView. Sections whose header data in
+// HeaderCheckRole (386) is 1 get a check box left of their text, showing the
+// section's Qt::CheckStateRole header data. A click on a check-box section
+// flips the state (partially checked counts as unchecked), stores it in the
+// header data and sets Qt::CheckStateRole of every checkable item of that
+// column, through the view's model, then emits SignalCheckStateChanged.
+class CCheckHeaderView : public QHeaderView
+{
+    Q_OBJECT
+public:
+    explicit CCheckHeaderView(QWidget* pParent = nullptr);
+
+    static bool HasCheckBox(const QAbstractItemModel* pModel, int iSection);
+    // Sets the section's check state and applies it to the column's items.
+    void SetSectionCheckState(int iSection, Qt::CheckState enumState);
+
+signals:
+    void SignalCheckStateChanged(int iSection, Qt::CheckState enumState);
+
+protected:
+    void paintSection(QPainter* pPainter, const QRect& rc, int iSection) const override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+
+private:
+    QRect CheckBoxRect(const QRect& rcSection) const;
+
+    int m_iPressedSection = -1;
+};
+
+} // namespace CalyxGUIToolkit
