@@ -1,36 +1,16 @@
 // korvane-host as a user runs it.
 
+#include <HostProcess.h>
+
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run
+HostRun Host(const QStringList& arguments)
 {
-    int iExit = -1;
-    QString strOut;
-    QString strErr;
-};
-
-Run Host(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KORVANE_HOST_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.iExit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.strOut = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.strErr = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return RunHost(QStringLiteral(KORVANE_HOST_PATH), arguments);
 }
 
 } // namespace
@@ -44,7 +24,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString strShot = dir.filePath(QStringLiteral("shot.png"));
-        const Run run = Host({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--quit-after"),
+        const HostRun run = Host({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--quit-after"),
                               QStringLiteral("300"), QStringLiteral("--screenshot"), strShot});
         QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
         QVERIFY(run.strOut.contains(QLatin1String("screenshot: ")));
@@ -72,7 +52,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        const Run run = Host(QStringList{QStringLiteral("--data-dir"), dir.path()} + arguments);
+        const HostRun run = Host(QStringList{QStringLiteral("--data-dir"), dir.path()} + arguments);
         QVERIFY(run.iExit > 0);
         QVERIFY2(run.strErr.contains(message), qPrintable(run.strErr));
     }

@@ -1,9 +1,10 @@
 // korvane-host with its alarm source, as a script runs it.
 
+#include <HostProcess.h>
+
 #include <tabulon/SQLite3.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,28 +15,9 @@ namespace {
 const char kWarehouse[] = "{6F1C2A34-1B7E-4C51-9D2A-0A1B2C3D4E01}"; // account 1234 of the default site
 const char kOffice[] = "{6F1C2A34-1B7E-4C51-9D2A-0A1B2C3D4E02}";    // account 5678
 
-struct Run
+HostRun Host(const QStringList& arguments)
 {
-    int iExit = -1;
-    QString strErr;
-};
-
-Run Host(const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KORVANE_HOST_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.iExit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.strErr = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return RunHost(QStringLiteral(KORVANE_HOST_PATH), arguments);
 }
 
 struct LogRow
@@ -98,7 +80,7 @@ void TestHostAlarmSource::replayFillsTheLogAndTheList()
 
     const QString strList = dir.filePath(QStringLiteral("list.tsv"));
     const QString strData = dir.filePath(QStringLiteral("data"));
-    const Run run = Host({"--data-dir", strData, "--replay", strReplay, "--replay-interval", "0", "--quit-when-idle",
+    const HostRun run = Host({"--data-dir", strData, "--replay", strReplay, "--replay-interval", "0", "--quit-when-idle",
                           "--list-out", strList});
     QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
     for (const QString& strBad : {strReplay + ":4: checksum", strReplay + ":7: account 9999", strReplay + ":9: "})
@@ -145,7 +127,7 @@ void TestHostAlarmSource::replayFillsTheLogAndTheList()
 void TestHostAlarmSource::randomAlarmsComeFromTheCatalogueAndTheSite()
 {
     QTemporaryDir dir;
-    const Run run = Host({"--data-dir", dir.path(), "--rate", "200", "--quit-after", "600"});
+    const HostRun run = Host({"--data-dir", dir.path(), "--rate", "200", "--quit-after", "600"});
     QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
     const std::vector<LogRow> rows = LogRows(dir.filePath(QStringLiteral("CurrentKorvane")));
     QVERIFY2(rows.size() >= 20, qPrintable(QString::number(rows.size())));
@@ -162,7 +144,7 @@ void TestHostAlarmSource::randomAlarmsComeFromTheCatalogueAndTheSite()
 void TestHostAlarmSource::unreadableReplayIsRefused()
 {
     QTemporaryDir dir;
-    const Run run = Host({"--data-dir", dir.path(), "--replay", "/nonexistent/replay.cid", "--quit-when-idle"});
+    const HostRun run = Host({"--data-dir", dir.path(), "--replay", "/nonexistent/replay.cid", "--quit-when-idle"});
     QVERIFY(run.iExit > 0);
     QVERIFY2(run.strErr.contains("cannot read the replay /nonexistent/replay.cid"), qPrintable(run.strErr));
 }
