@@ -1,4 +1,5 @@
 #include "CurrentAlarmShowWidget.h"
+#include "AlarmLink.h"
 
 #include "ui_CurrentAlarmShowWidget.h"
 
@@ -9,11 +10,9 @@
 #include "ui/CurrentAlarmShowModel.h"
 #include "ui/AlarmSubscribeDlg.h"
 
-#include <calyxdesk/IRegion.h>
 #include <calyxguitoolkit/SortIndexByRow.h>
 #include <calyxguitoolkit/TableDelegate.h>
 #include <tessarel/InformationMgr.h>
-#include <tessarel/PublicClientController.h>
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -27,8 +26,6 @@ namespace {
 
 using Model = CCurrentAlarmShowModel;
 
-constexpr int kRegionDeviceCategory = 101;
-constexpr int kRegionLinkageKind = 400;
 const char* const kCategoryNames[4] = {
     QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowWidget", "Alarm"),
     QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowWidget", "Exception"),
@@ -303,23 +300,22 @@ void CCurrentAlarmShowWidget::AlarmLinkPreview(const std::string& strDeviceGUID,
     Q_UNUSED(i64AlarmTime);
     if (PluginStateHolder::Instance()->GetLinkPreviewFlag() == 0)
         return;
-    calyxdesk::IRegion* pRegion =
-        CPublicClientController::Instance()->GetIRegionByDeviceAndRegionNo(strDeviceGUID, kRegionDeviceCategory, iZone);
-    if (pRegion == nullptr) {
+    std::vector<int> vecCameraID;
+    switch (AlarmLink::FindZoneCameras(strDeviceGUID, iZone, vecCameraID)) {
+    case AlarmLink::ZoneCameras::NoRegion:
         Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(tr("No region found in groups."),
                                                                                   this, false, false, false);
         return;
-    }
-    calyxdesk::RegionLinkageInfo info;
-    pRegion->GetLinkageInfo(info, kRegionLinkageKind);
-    if (info.vecCameraID.empty()) {
+    case AlarmLink::ZoneCameras::NoCamera:
         Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(
             tr("It has not config the trigger camera!Please config the trigger camera in the Event Management!"), this,
             false, false, false);
         return;
+    case AlarmLink::ZoneCameras::Found:
+        // The linked cameras would now play in the preview dialog (from the alarm
+        // time to five seconds after it); that dialog comes with the play window.
+        return;
     }
-    // The linked cameras would now play in the preview dialog (from the alarm
-    // time to five seconds after it); that dialog comes with the play window.
 }
 
 void CCurrentAlarmShowWidget::LinkMap(const QModelIndex& miSource)
@@ -331,8 +327,7 @@ void CCurrentAlarmShowWidget::LinkMap(const QModelIndex& miSource)
 
 void CCurrentAlarmShowWidget::ShowAlarmMap(const std::string& strDeviceGUID, int iZone)
 {
-    CPublicClientController::Instance()->ShowFrame(QStringLiteral("KorvanePlugin"), QStringLiteral("AtlasorPlugin"),
-                                                   QStringLiteral("AtlasorPlugin"), strDeviceGUID, iZone, false);
+    AlarmLink::ShowMap(strDeviceGUID, iZone);
 }
 
 void CCurrentAlarmShowWidget::OnConfigBtnClicked()

@@ -14,6 +14,8 @@ const char* const kInsertSql =
 const char* const kUpdateSql =
     "UPDATE ProcessAlarmLog SET IsProcessed = ? WHERE OccurTime = ? AND StrGUID = ? AND CIDCode = ? AND Zone = ?;";
 const char* const kSelectSql = "SELECT * FROM ProcessAlarmLog WHERE (OccurTime >= ? AND OccurTime <= ?)";
+const char* const kSelectLimitSql =
+    "SELECT * FROM ProcessAlarmLog WHERE (OccurTime >= ? AND OccurTime <= ?) LIMIT ?";
 const char* const kDeleteSql = "DELETE FROM ProcessAlarmLog WHERE OccurTime < ? ";
 
 // Column order of "SELECT *".
@@ -68,11 +70,17 @@ int ProcessAlarmLogTable::UpdateProcessed(const std::vector<ProcessAlarmLogRecor
 }
 
 bool ProcessAlarmLogTable::Select(std::vector<ProcessAlarmLogRecord>& records, int64_t i64Start, int64_t i64End,
-                                  const std::vector<int>& /*filter*/, int /*iBatchSize*/)
+                                  const std::vector<int>& /*filter*/, int iBatchSize)
 {
     CCurrentKorvaneDBConn* pConn = CCurrentKorvaneDBConn::Instance();
     Tabulon::CSQLite3Recordset recordset;
-    if (!pConn->ExecuteNoThrow(kSelectSql, recordset, {TimeText(i64Start), TimeText(i64End)}))
+    // The search never keeps more than it asks for: a bounded read keeps a huge
+    // range from filling memory.
+    const char* const pszSql = iBatchSize > 0 ? kSelectLimitSql : kSelectSql;
+    Tabulon::CSQLite3Params params{TimeText(i64Start), TimeText(i64End)};
+    if (iBatchSize > 0)
+        params.emplace_back(int64_t(iBatchSize));
+    if (!pConn->ExecuteNoThrow(pszSql, recordset, params))
         return false;
 
     std::vector<ProcessAlarmLogRecord> rows;
@@ -87,7 +95,7 @@ bool ProcessAlarmLogTable::Select(std::vector<ProcessAlarmLogRecord>& records, i
                               recordset.GetInt(ColumnIsProcessed) != 0);
         }
     } catch (const Tabulon::CSQlite3Error& error) {
-        pConn->LogStatementError(error, kSelectSql);
+        pConn->LogStatementError(error, pszSql);
         return false;
     }
     records.insert(records.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));

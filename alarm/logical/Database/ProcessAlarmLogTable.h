@@ -20,7 +20,8 @@ public:
     static int UpdateProcessed(const std::vector<ProcessAlarmLogRecord>& records, bool bProcessed);
 
     // Appends every row with start <= time <= end, in the database's order; on
-    // a failure nothing is appended. The filter and batch size are not applied.
+    // a failure nothing is appended. A batch size above 0 is the most rows read,
+    // the first ones in that order. The filter is not applied.
     static bool Select(std::vector<ProcessAlarmLogRecord>& records, int64_t i64Start, int64_t i64End,
                        const std::vector<int>& filter, int iBatchSize);
 

@@ -1,0 +1,10 @@
+#include "LineEdit.h"
+
+namespace CalyxGUIToolkit {
+
+CLineEdit::CLineEdit(QWidget* pParent) : QLineEdit(pParent)
+{
+    setAcceptDrops(false);
+}
+
+} // namespace CalyxGUIToolkit
