@@ -38,7 +38,7 @@ CHostWindow::CHostWindow(calyxdesk::IAbstractWidget* pPage, QWidget* pParent) : 
         pEmpty->setAlignment(Qt::AlignCenter);
         pStack->addWidget(pEmpty);
     }
-    resize(1100, 620);
+    resize(1280, 720);
 }
 
 CHostWindow::~CHostWindow() { ReleasePage(); }
