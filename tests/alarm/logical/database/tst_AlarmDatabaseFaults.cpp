@@ -151,11 +151,9 @@ void TestAlarmDatabaseFaults::unusableFile()
         CAlarmDbFixture::UseDirectory(dir);
         CKorvaneLog::Init(); // the start-up purge on the broken file
 
-        // One report of the broken file: a Fatal line at the open, or the failing
-        // first statement.
-        QVERIFY(CountEntries(log, "FATAL") + CountEntries(log, "ERROR") >= 1);
-        if (CountEntries(log, "FATAL"))
-            QCOMPARE(log.Entries("FATAL")[0].message.rfind("data base error, error code: ", 0), size_t(0));
+        // One report of the broken file: the Fatal line of the failed open.
+        QCOMPARE(CountEntries(log, "FATAL"), 1);
+        QCOMPARE(log.Entries("FATAL")[0].message.rfind("data base error, error code: ", 0), size_t(0));
 
         std::vector<AlarmSubscriptionItem> items = CatalogueItems();
         QVERIFY(!AlarmSubscriptionTable::Load(items));
