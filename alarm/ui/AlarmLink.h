@@ -2,6 +2,8 @@
 // What both alarm pages do from a row's zone: find the cameras linked to it
 // and switch the host to its e-map page.
 
+#include <calyxguitoolkit/ItemDataRole.h>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,28 @@ ZoneCameras FindZoneCameras(const std::string& strDeviceGUID, int iZone, std::ve
 
 // The host's e-map page at the zone.
 void ShowMap(const std::string& strDeviceGUID, int iZone);
+
+// A click on one of a row's operation icons: process, preview, map. A row
+// without a zone (-1) offers only processing.
+template <typename Process, typename Preview, typename Map>
+void OnOperationIcon(CalyxGUIToolkit::CItemDataRole eRole, int iZone, Process process, Preview preview, Map map)
+{
+    switch (eRole) {
+    case CalyxGUIToolkit::OperationIcon1Role:
+        process();
+        break;
+    case CalyxGUIToolkit::OperationIcon2Role:
+        if (iZone != -1)
+            preview();
+        break;
+    case CalyxGUIToolkit::OperationIcon3Role:
+        if (iZone != -1)
+            map();
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace AlarmLink
 } // namespace KorvanePlugin

@@ -232,21 +232,9 @@ void CCurrentAlarmShowWidget::OnClickAction(const QModelIndex& miIndex, CalyxGUI
     const int iZone = CellData(miSource, Model::ColumnZone, Model::NumberRole).toInt();
     if (miSource.column() != Model::ColumnOperation)
         return;
-    switch (enumType) {
-    case CalyxGUIToolkit::OperationIcon1Role:
-        ProcessAlarmRow(miSource);
-        break;
-    case CalyxGUIToolkit::OperationIcon2Role:
-        if (iZone != -1)
-            LinkPreview(miSource);
-        break;
-    case CalyxGUIToolkit::OperationIcon3Role:
-        if (iZone != -1)
-            LinkMap(miSource);
-        break;
-    default:
-        break;
-    }
+    AlarmLink::OnOperationIcon(
+        enumType, iZone, [&] { ProcessAlarmRow(miSource); }, [&] { LinkPreview(miSource); },
+        [&] { LinkMap(miSource); });
 }
 
 void CCurrentAlarmShowWidget::ProcessAlarmRow(const QModelIndex& miSource)

@@ -284,21 +284,9 @@ void CCIDAlarmHistoryWidget::OnClickAction(const QModelIndex& miIndex, CalyxGUIT
     const int iZone = CellData(miSource, Row::ColumnZone, Row::NumberRole).toInt();
     if (miSource.column() != Row::ColumnOperation)
         return;
-    switch (enumRole) {
-    case CalyxGUIToolkit::OperationIcon1Role:
-        ProcessLogRows(miSource);
-        break;
-    case CalyxGUIToolkit::OperationIcon2Role:
-        if (iZone != -1)
-            LinkPreview(miSource);
-        break;
-    case CalyxGUIToolkit::OperationIcon3Role:
-        if (iZone != -1)
-            LinkMap(miSource);
-        break;
-    default:
-        break;
-    }
+    AlarmLink::OnOperationIcon(
+        enumRole, iZone, [&] { ProcessLogRows(miSource); }, [&] { LinkPreview(miSource); },
+        [&] { LinkMap(miSource); });
 }
 
 void CCIDAlarmHistoryWidget::SetRowProcessed(const QModelIndex& miSource)
