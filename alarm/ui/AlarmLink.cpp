@@ -1,6 +1,8 @@
 #include "AlarmLink.h"
+#include "PluginStateHolder.h"
 
 #include <calyxdesk/IRegion.h>
+#include <tessarel/InformationMgr.h>
 #include <tessarel/PublicClientController.h>
 
 namespace KorvanePlugin {
@@ -23,6 +25,19 @@ ZoneCameras FindZoneCameras(const std::string& strDeviceGUID, int iZone, std::ve
         return ZoneCameras::NoCamera;
     vecCameraID = info.vecCameraID;
     return ZoneCameras::Found;
+}
+
+bool FindPreviewCameras(QWidget* pPage, const std::string& strDeviceGUID, int iZone, const QString& strNoRegion,
+                        const QString& strNoCamera, std::vector<int>& vecCameraID)
+{
+    if (PluginStateHolder::Instance()->GetLinkPreviewFlag() == 0)
+        return false;
+    const ZoneCameras found = FindZoneCameras(strDeviceGUID, iZone, vecCameraID);
+    if (found == ZoneCameras::Found)
+        return true;
+    Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(
+        found == ZoneCameras::NoRegion ? strNoRegion : strNoCamera, pPage, false, false, false);
+    return false;
 }
 
 void ShowMap(const std::string& strDeviceGUID, int iZone)

@@ -4,8 +4,12 @@
 
 #include <calyxguitoolkit/ItemDataRole.h>
 
+#include <QString>
+
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace KorvanePlugin {
 namespace AlarmLink {
@@ -19,6 +23,12 @@ enum class ZoneCameras
 
 // The trigger cameras of the alarm host's zone, in the host's order.
 ZoneCameras FindZoneCameras(const std::string& strDeviceGUID, int iZone, std::vector<int>& vecCameraID);
+
+// The checks before a page's preview: the plug-in's link-preview flag, then the
+// zone's cameras. A missing region or camera shows the page's notice text at the
+// bottom right of the screen. true with the cameras when a preview may open.
+bool FindPreviewCameras(QWidget* pPage, const std::string& strDeviceGUID, int iZone, const QString& strNoRegion,
+                        const QString& strNoCamera, std::vector<int>& vecCameraID);
 
 // The host's e-map page at the zone.
 void ShowMap(const std::string& strDeviceGUID, int iZone);

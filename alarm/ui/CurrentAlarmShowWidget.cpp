@@ -3,7 +3,6 @@
 
 #include "ui_CurrentAlarmShowWidget.h"
 
-#include "PluginStateHolder.h"
 #include "logical/Database/AlarmSubscriptionTable.h"
 #include "logical/Database/ProcessAlarmLogRecord.h"
 #include "logical/Log/KorvaneLog.h"
@@ -12,7 +11,6 @@
 
 #include <calyxguitoolkit/SortIndexByRow.h>
 #include <calyxguitoolkit/TableDelegate.h>
-#include <tessarel/InformationMgr.h>
 
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -286,24 +284,14 @@ void CCurrentAlarmShowWidget::LinkPreview(const QModelIndex& miSource)
 void CCurrentAlarmShowWidget::AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime)
 {
     Q_UNUSED(i64AlarmTime);
-    if (PluginStateHolder::Instance()->GetLinkPreviewFlag() == 0)
-        return;
     std::vector<int> vecCameraID;
-    switch (AlarmLink::FindZoneCameras(strDeviceGUID, iZone, vecCameraID)) {
-    case AlarmLink::ZoneCameras::NoRegion:
-        Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(tr("No region found in groups."),
-                                                                                  this, false, false, false);
+    if (!AlarmLink::FindPreviewCameras(
+            this, strDeviceGUID, iZone, tr("No region found in groups."),
+            tr("It has not config the trigger camera!Please config the trigger camera in the Event Management!"),
+            vecCameraID))
         return;
-    case AlarmLink::ZoneCameras::NoCamera:
-        Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(
-            tr("It has not config the trigger camera!Please config the trigger camera in the Event Management!"), this,
-            false, false, false);
-        return;
-    case AlarmLink::ZoneCameras::Found:
-        // The linked cameras would now play in the preview dialog (from the alarm
-        // time to five seconds after it); that dialog comes with the play window.
-        return;
-    }
+    // The linked cameras would now play in the preview dialog (from the alarm
+    // time to five seconds after it); that dialog comes with the play window.
 }
 
 void CCurrentAlarmShowWidget::LinkMap(const QModelIndex& miSource)

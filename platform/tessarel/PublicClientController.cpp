@@ -1,10 +1,11 @@
 #include "PublicClientController.h"
 #include "InformationMgr.h"
+#include "NoticePopup.h"
 #include "Site.h"
 
 #include <corvel/LastError.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -226,4 +227,12 @@ void CPublicClientController::ShowFrame(const QString& strFrom, const QString& s
                                         const std::string& strGUID, int iZone, bool bFlag)
 {
     Sim::RecordFrameRequest({strFrom, strPlugin, strFrame, strGUID, iZone, bFlag});
+    // The stand-in host has no other plug-ins' pages: it says where it would go.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && Sim::WidgetsShown()) {
+        const QString strText = tr("%1 would open at zone %2 of device %3.")
+                                    .arg(strPlugin)
+                                    .arg(iZone + 1)
+                                    .arg(QString::fromStdString(strGUID));
+        (new Tessarel::CNoticePopup(strText, QApplication::activeWindow(), 4000))->show();
+    }
 }

@@ -7,7 +7,6 @@
 #include "MutiPageWidget.h"
 #include "ui_CIDAlarmHistoryWidget.h"
 
-#include "PluginStateHolder.h"
 #include "logical/CIDReportFilter.h"
 #include "logical/Database/ProcessAlarmLogRecord.h"
 #include "logical/Log/KorvaneLog.h"
@@ -330,21 +329,14 @@ void CCIDAlarmHistoryWidget::LinkPreview(const QModelIndex& miSource)
 void CCIDAlarmHistoryWidget::AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime)
 {
     Q_UNUSED(i64AlarmTime);
-    if (PluginStateHolder::Instance()->GetLinkPreviewFlag() == 0)
-        return;
     std::vector<int> vecCameraID;
-    switch (AlarmLink::FindZoneCameras(strDeviceGUID, iZone, vecCameraID)) {
-    case AlarmLink::ZoneCameras::NoRegion:
-        Notice(tr("No region found in groups."));
+    if (!AlarmLink::FindPreviewCameras(
+            this, strDeviceGUID, iZone, tr("No region found in groups."),
+            tr("It has not config the trigger camera!Please config the trigger camera in the Event Management!"),
+            vecCameraID))
         return;
-    case AlarmLink::ZoneCameras::NoCamera:
-        Notice(tr("It has not config the trigger camera!Please config the trigger camera in the Event Management!"));
-        return;
-    case AlarmLink::ZoneCameras::Found:
-        // The linked cameras would now play in the preview dialog (from the alarm
-        // time to five seconds after it); that dialog comes with the play window.
-        return;
-    }
+    // The linked cameras would now play in the preview dialog (from the alarm
+    // time to five seconds after it); that dialog comes with the play window.
 }
 
 void CCIDAlarmHistoryWidget::LinkMap(const QModelIndex& miSource)
