@@ -51,6 +51,8 @@ int CSimCamera::GetChannelNumber() const { return m_record.iChannelNo; }
 int CSimCamera::GetStreamSetting() const { return Locked(m_mutex, m_iStreamSetting); }
 int CSimCamera::GetStreamKind() const { return 0; }
 CameraStruct CSimCamera::GetCameraStruct() const { return m_record; }
+CameraMedia CSimCamera::Media() const { return Locked(m_mutex, m_media); }
+void CSimCamera::SetMedia(const CameraMedia& media) { std::lock_guard<std::mutex> l(m_mutex); m_media = media; }
 void CSimCamera::SetStreamSetting(int iSetting) { std::lock_guard<std::mutex> l(m_mutex); m_iStreamSetting = iSetting; }
 bool CSimCamera::GetIPTalkFlag() const { return false; }
 int CSimCamera::GetTranscoderID() const { return -1; }

@@ -8,6 +8,7 @@
 #include "IRegion.h"
 #include "ISkyletCamera.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,6 +16,34 @@
 
 namespace calyxdesk {
 namespace Simulation {
+
+// ---- what the media stand-ins render for a camera -------------------------
+
+struct RecordSegment
+{
+    int64_t i64BeginMs = 0;  // milliseconds since 1970
+    int64_t i64EndMs = 0;
+    int iRecordType = 0;     // 0 schedule, 1 motion, 2 alarm
+};
+
+struct RecordTag
+{
+    int64_t i64TimeMs = 0;
+    std::string strName;
+};
+
+struct CameraMedia
+{
+    int iWidth = 1280;
+    int iHeight = 720;
+    int iFps = 25;
+    std::string strUrl;            // empty: the synthetic scene; may carry credentials
+    bool bPtz = false;
+    bool bThermal = false;
+    bool bRecordingsGiven = false; // false: the recorder makes its default week
+    std::vector<RecordSegment> recordings;
+    std::vector<RecordTag> tags;
+};
 
 class CSimCameraPTZState : public ICameraPTZState
 {
@@ -82,6 +111,9 @@ public:
 
     void SetDeviceID(int iDeviceID) { m_iDeviceID = iDeviceID; }
 
+    CameraMedia Media() const;
+    void SetMedia(const CameraMedia& media);
+
 private:
     mutable std::mutex m_mutex;
     CameraStruct m_record;
@@ -92,6 +124,7 @@ private:
     float m_fEagleEye[3] = {0.f, 0.f, 1.f};
     std::string m_strStreamKey;
     CSimCameraPTZState m_ptzState;
+    CameraMedia m_media;
 };
 
 struct DeviceSetup

@@ -18,6 +18,7 @@ namespace calyxdesk {
 class ICamera;
 class IRegion;
 namespace Simulation {
+class CSimCamera;
 class CSimDevice;
 }
 } // namespace calyxdesk
@@ -51,6 +52,8 @@ void ClearSite();
 std::vector<AlarmHostSetup> AlarmHosts();
 bool FindAlarmHostByAccount(const std::string& strAccount, AlarmHostSetup& host);
 std::vector<int> CameraIDs();
+// The site's camera (its media setup included); null for an unknown id.
+calyxdesk::Simulation::CSimCamera* FindCamera(int iCameraID);
 calyxdesk::Simulation::CSimDevice* FindDevice(const std::string& strGUID);
 
 // ---- rights ---------------------------------------------------------------

@@ -172,6 +172,14 @@ std::vector<int> CameraIDs()
     return ids;
 }
 
+calyxdesk::Simulation::CSimCamera* FindCamera(int iCameraID)
+{
+    return CSite::Locked([iCameraID](CSite& site) -> calyxdesk::Simulation::CSimCamera* {
+        auto it = site.m_cameras.find(iCameraID);
+        return it == site.m_cameras.end() ? nullptr : it->second.get();
+    });
+}
+
 CSimDevice* FindDevice(const std::string& strGUID)
 {
     CSite& site = CSite::Instance();
