@@ -2,11 +2,11 @@
 #include "AbstractDBOperation.h"
 #include "DBCheckImpl.h"
 #include "KorvaneGlobal.h"
+#include "KorvaneLogging.h"
 #include "KorvaneUI.h"
 #include "PluginStateHolder.h"
 #include "logical/Log/KorvaneLog.h"
 
-#include <corvel/Log.h>
 #include <tessarel/DBCheck.h>
 
 namespace KorvanePlugin {
@@ -31,8 +31,7 @@ bool CKorvanePlugin::InitDatabase() const
     Tessarel::CDBCheckOperation operation(pCheck); // the operation owns the check
     if (operation.Exec() == 0)
         return true;
-    Corvel::details::CLog::Fatal(kLogTag, "InitDatabase error, msg: " + pCheck->GetErrorMsg().toStdString(),
-                                 LOG4CXX_LOCATION);
+    KORVANE_LOG_FATAL("InitDatabase error, msg: " + pCheck->GetErrorMsg().toStdString());
     return false;
 }
 

@@ -1,10 +1,10 @@
 #include "KorvaneListener.h"
 
 #include "KorvaneGlobal.h"
+#include "KorvaneLogging.h"
 #include "listener/CIDAlarmInfoEvent.h"
 
 #include <calyxdesk/IAbstractDevice.h>
-#include <corvel/Log.h>
 #include <tessarel/ClientAlarmEventPool.h>
 #include <tessarel/PublicClientController.h>
 
@@ -91,7 +91,7 @@ void CKorvaneListener::OnClientAlarmEvent(QObject* pObject)
     } catch (const std::bad_alloc& e) {
         // Drop this one alarm; nothing may escape into the host's event loop.
         try {
-            Corvel::details::CLog::Error(kLogTag, std::string("CID alarm dropped: ") + e.what(), LOG4CXX_LOCATION);
+            KORVANE_LOG_ERROR(std::string("CID alarm dropped: ") + e.what());
         } catch (...) {
         }
         return;

@@ -2,10 +2,10 @@
 #include "CurrentKorvaneDBConnTesting.h"
 
 #include "KorvaneGlobal.h"
+#include "KorvaneLogging.h"
 #include "ProcessSingleton.h"
 
 #include <corvel/FileUtil.h>
-#include <corvel/Log.h>
 #include <corvel/StringUtil.h>
 
 namespace KorvanePlugin {
@@ -37,10 +37,8 @@ void CCurrentKorvaneDBConn::OpenDatabaseFile()
         Open(strPath, true, std::string());
     } catch (const Tabulon::CSQlite3Error& error) {
         // No reconnect: the module goes on without storage, every statement fails.
-        Corvel::details::CLog::Fatal(kLogTag,
-                                     Corvel::StringUtil::Format("data base error, error code: %d, error message: %s",
-                                                                error.GetErrorCode(), error.GetErrorMessage().c_str()),
-                                     LOG4CXX_LOCATION);
+        KORVANE_LOG_FATAL(Corvel::StringUtil::Format("data base error, error code: %d, error message: %s",
+                                                                error.GetErrorCode(), error.GetErrorMessage().c_str()));
     }
 }
 
@@ -74,7 +72,7 @@ bool CCurrentKorvaneDBConn::CommitOrRollback()
     if (Commit())
         return true;
     if (IsOpen())
-        Corvel::details::CLog::Error(kLogTag, "data base commit failed, transaction rolled back", LOG4CXX_LOCATION);
+        KORVANE_LOG_ERROR("data base commit failed, transaction rolled back");
     Rollback();
     return false;
 }
@@ -82,11 +80,9 @@ bool CCurrentKorvaneDBConn::CommitOrRollback()
 void CCurrentKorvaneDBConn::LogStatementError(const Tabulon::CSQlite3Error& error, const std::string& strSql) const
 {
     // Values are bound, never in the text: the statement is safe to log.
-    Corvel::details::CLog::Error(kLogTag,
-                                 Corvel::StringUtil::Format("data base error, error code: %d, error message: %s, sql: %s",
+    KORVANE_LOG_ERROR(Corvel::StringUtil::Format("data base error, error code: %d, error message: %s, sql: %s",
                                                             error.GetErrorCode(), error.GetErrorMessage().c_str(),
-                                                            strSql.c_str()),
-                                 LOG4CXX_LOCATION);
+                                                            strSql.c_str()));
 }
 
 namespace Testing {

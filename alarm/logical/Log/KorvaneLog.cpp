@@ -6,11 +6,11 @@
 #include "UpdateProcessStatusTask.h"
 
 #include "KorvaneGlobal.h"
+#include "KorvaneLogging.h"
 #include "ProcessSingleton.h"
 #include "logical/Database/CurrentKorvaneDBConn.h"
 #include "logical/Database/ProcessAlarmLogTable.h"
 
-#include <corvel/Log.h>
 #include <corvel/StringUtil.h>
 #include <corvel/TimeUtil.h>
 
@@ -50,7 +50,7 @@ void OptimizationLog()
             CCurrentKorvaneDBConn* pConn = CCurrentKorvaneDBConn::Instance();
             g_batchOpen = pConn->Begin();
             if (!g_batchOpen && pConn->IsOpen())
-                Corvel::details::CLog::Error(kLogTag, "Log db failed to start a transaction", LOG4CXX_LOCATION);
+                KORVANE_LOG_ERROR("Log db failed to start a transaction");
         }
     };
 
@@ -81,11 +81,8 @@ void OptimizationLog()
 
     worker.PostPriorityTask(new CCurrentKorvaneDBBeginTask); // before every waiting task
     worker.PostTask(new CCurrentKorvaneDBCommitTask);        // behind them
-    Corvel::details::CLog::Info(
-        kLogTag,
-        Corvel::StringUtil::Format("Log db start a transaction. Begin count: %d, Commit count: %d, Task count: %d",
-                                   g_beginCount.load(), g_commitCount.load(), iTaskCount),
-        LOG4CXX_LOCATION);
+    KORVANE_LOG_INFO(Corvel::StringUtil::Format("Log db start a transaction. Begin count: %d, Commit count: %d, Task count: %d",
+                                   g_beginCount.load(), g_commitCount.load(), iTaskCount));
 }
 
 struct CKorvaneLog::Holder

@@ -4,10 +4,10 @@
 #include "LogSearchRowBuilder.h"
 
 #include "KorvaneGlobal.h"
+#include "KorvaneLogging.h"
 #include "logical/Log/KorvaneLog.h"
 
 #include <calyxguitoolkit/TreeViewItem.h>
-#include <corvel/Log.h>
 #include <corvel/StringUtil.h>
 #include <corvel/TimeUtil.h>
 
@@ -49,11 +49,6 @@ private:
     QMutexLocker m_locker;
     QMutex* m_pMutex = nullptr;
 };
-
-void LogInfo(const std::string& strMessage, const log4cxx::spi::LocationInfo& location)
-{
-    Corvel::details::CLog::Info(kLogTag, strMessage, location);
-}
 
 } // namespace
 
@@ -159,12 +154,11 @@ void CLogSearchThread::run()
     std::vector<ProcessAlarmLogRecord> pass;
     int64_t i64Total = 0;
     try {
-        LogInfo("first time search alarm log begin.", LOG4CXX_LOCATION);
+        KORVANE_LOG_INFO("first time search alarm log begin.");
         // One row more than is kept tells that the range holds too many.
         CKorvaneLog::Search(pass, i64Start, i64End, filter, kMaxRows + 1);
         int64_t i64Size = int64_t(pass.size());
-        LogInfo(Corvel::StringUtil::Format("first time search alarm log end, size: %d.", int(i64Size)),
-                LOG4CXX_LOCATION);
+        KORVANE_LOG_INFO(Corvel::StringUtil::Format("first time search alarm log end, size: %d.", int(i64Size)));
         OnPassRead(0, int(i64Size));
 
         int iPass = 1;
@@ -186,18 +180,17 @@ void CLogSearchThread::run()
             i64Start = i64Newest + 1;
             pass.clear();
 
-            LogInfo(Corvel::StringUtil::Format("%d time search alarm log begin.", iPass), LOG4CXX_LOCATION);
+            KORVANE_LOG_INFO(Corvel::StringUtil::Format("%d time search alarm log begin.", iPass));
             // Only what can still be kept is read (total <= kMaxRows here).
             CKorvaneLog::Search(pass, i64Start, i64End, filter, int(kMaxRows + 1 - i64Total));
             i64Size = int64_t(pass.size());
-            LogInfo(Corvel::StringUtil::Format("%d time search alarm log end, size: %d.", iPass, int(i64Size)),
-                    LOG4CXX_LOCATION);
+            KORVANE_LOG_INFO(Corvel::StringUtil::Format("%d time search alarm log end, size: %d.", iPass, int(i64Size)));
             OnPassRead(iPass, int(i64Size));
             ++iPass;
         }
     } catch (const std::bad_alloc&) {
         // Out of memory while reading: what was collected so far still stands.
-        Corvel::details::CLog::Error(kLogTag, "search alarm log out of memory.", LOG4CXX_LOCATION);
+        KORVANE_LOG_ERROR("search alarm log out of memory.");
     }
     std::vector<ProcessAlarmLogRecord>().swap(pass);
 
@@ -228,7 +221,7 @@ void CLogSearchThread::run()
         }
     } catch (const std::bad_alloc&) {
         // The rows built so far are shown; the rest are dropped.
-        Corvel::details::CLog::Error(kLogTag, "build alarm log rows out of memory.", LOG4CXX_LOCATION);
+        KORVANE_LOG_ERROR("build alarm log rows out of memory.");
     }
     std::vector<ProcessAlarmLogRecord>().swap(collected);
     m_pRowBuilder->Reset();
@@ -238,7 +231,7 @@ void CLogSearchThread::run()
         return;
     }
     emit SignalOver(i64Total > kMaxRows);
-    LogInfo("search log finished.", LOG4CXX_LOCATION);
+    KORVANE_LOG_INFO("search log finished.");
 }
 
 } // namespace KorvanePlugin
