@@ -11,7 +11,8 @@ QString CDBCheckImpl::GetErrorMsg() { return m_strError; }
 
 bool CDBCheckImpl::ImportData(QString& strError, const std::string& strSource, const std::string& strDest)
 {
-    const bool bImported = Migrand::CDBUpdate::ImportData(strSource, strDest);
+    const bool bImported =
+        Migrand::CDBUpdate::ImportData(strSource, strDest, Tessarel::HostMergeKeys(kDatabaseName));
     if (!bImported)
         strError = QString::fromStdString(Migrand::CDBUpdate::GetLastErrorMsg());
     return bImported;

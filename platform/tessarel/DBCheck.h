@@ -2,6 +2,8 @@
 // The host's database check and import services for plug-in databases.
 // A plug-in database lives in the executable's directory under its own name.
 
+#include <migrand/DBUpdate.h>
+
 #include <QString>
 
 #include <string>
@@ -20,8 +22,10 @@ public:
 class CDBCheckImplHelper
 {
 public:
-    // 0 when the database file exists; when it is missing, creates it from the
-    // host's schema for that name through ImportData (template file, database file).
+    // 0 when the database is usable. A file that exists gets what the host's
+    // schema has and it lacks (its rows stay); a missing file is created from the
+    // schema through ImportData (template file, new file) beside the database and
+    // only then put under its name. Work folders of killed creations are removed.
     int CheckSingleDBExisted(QString& strError, const std::string& strDBName);
 
     // The plug-in's import of one database file into another.
@@ -70,9 +74,12 @@ enum DBCheckResult
     DBCheckNoSchema = 1,
     DBCheckTemplateFailed = 2,
     DBCheckImportFailed = 3,
+    DBCheckIncomplete = 4,   // an existing file that could not be completed
 };
 
 // The host's schema for a plug-in database: its statements, or none for an unknown name.
 QStringList HostSchema(const std::string& strDBName);
+// The columns by which an import merges a table's rows (see Migrand::CDBUpdate).
+Migrand::MergeKeys HostMergeKeys(const std::string& strDBName);
 
 } // namespace Tessarel

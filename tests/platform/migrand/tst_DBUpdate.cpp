@@ -73,6 +73,8 @@ private slots:
     void importIntoMissingDestinationCreatesEverything();
     void importIntoExistingDestinationKeepsItsRows();
     void failedImportChangesNothing();
+    void mergeKeyReplacesChoicesAndAddsTheRest();
+    void tableWithoutKeyGetsEveryRow();
     void failures_data();
     void failures();
 
@@ -133,8 +135,10 @@ void TestDBUpdate::importIntoExistingDestinationKeepsItsRows()
     });
 
     QVERIFY2(CDBUpdate::ImportData(source, dest), CDBUpdate::GetLastErrorMsg().c_str());
+    // The source's row 1 is not lost to the destination's own row 1: source rows get new ids.
     QCOMPARE(Query(dest, "SELECT id, OccurTime, StrGUID, Note FROM ProcessAlarmLog ORDER BY id"),
-             (Rows{"1|2023-12-31 00:00:00|{D}|own", "2|2024-01-02 00:00:00|{B}|none"}));
+             (Rows{"1|2023-12-31 00:00:00|{D}|own", "2|2024-01-01 00:00:00|{A}|none",
+                   "3|2024-01-02 00:00:00|{B}|none"}));
     QCOMPARE(Query(dest, "SELECT * FROM Unrelated"), (Rows{"stays"}));
     QCOMPARE(Query(dest, "SELECT count(*) FROM AlarmSubscription"), (Rows{"2"}));
     // The destination's own table got the source's index as well.
@@ -158,6 +162,39 @@ void TestDBUpdate::failedImportChangesNothing()
     // The tables made and the rows copied before the failure are gone again.
     QCOMPARE(Query(dest, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite%' ORDER BY name"),
              (Rows{"table|Bob's \"odd\" table", "trigger|refuse"}));
+}
+
+void TestDBUpdate::mergeKeyReplacesChoicesAndAddsTheRest()
+{
+    const std::string source = Path("source");
+    const std::string dest = Path("dest");
+    Run(source, {"CREATE TABLE AlarmSubscription (CIDCode TEXT, OrderStatus INTEGER)",
+                 // 1131 twice: the first row is the one a reader finds.
+                 "INSERT INTO AlarmSubscription VALUES ('1130', 0), ('1131', 0), ('1131', 1), ('1132', 1)"});
+    // The destination holds choices of its own, 1130 twice from an older fault.
+    Run(dest, {"CREATE TABLE AlarmSubscription (CIDCode TEXT, OrderStatus INTEGER)",
+               "INSERT INTO AlarmSubscription VALUES ('1130', 1), ('1130', 1), ('1133', 0)"});
+
+    QVERIFY2(CDBUpdate::ImportData(source, dest, {{"AlarmSubscription", {"CIDCode"}}}),
+             CDBUpdate::GetLastErrorMsg().c_str());
+    QCOMPARE(Query(dest, "SELECT CIDCode, OrderStatus FROM AlarmSubscription ORDER BY rowid"),
+             (Rows{"1130|0", "1130|0", "1133|0", "1131|0", "1132|1"}));
+    // Importing again changes nothing.
+    QVERIFY(CDBUpdate::ImportData(source, dest, {{"AlarmSubscription", {"CIDCode"}}}));
+    QCOMPARE(Query(dest, "SELECT count(*) FROM AlarmSubscription"), (Rows{"5"}));
+    // A key the table lacks is reported, not guessed.
+    QVERIFY(!CDBUpdate::ImportData(source, dest, {{"AlarmSubscription", {"Code"}}}));
+    QVERIFY(CDBUpdate::GetLastErrorMsg().find("Code") != std::string::npos);
+}
+
+void TestDBUpdate::tableWithoutKeyGetsEveryRow()
+{
+    const std::string source = Path("source");
+    const std::string dest = Path("dest");
+    Run(source, {"CREATE TABLE Notes (a TEXT, b INTEGER)", "INSERT INTO Notes VALUES ('x', 1), ('x', 1), ('y', 2)"});
+    Run(dest, {"CREATE TABLE Notes (a TEXT, b INTEGER)", "INSERT INTO Notes VALUES ('x', 1)"});
+    QVERIFY2(CDBUpdate::ImportData(source, dest), CDBUpdate::GetLastErrorMsg().c_str());
+    QCOMPARE(Query(dest, "SELECT a, b FROM Notes ORDER BY rowid"), (Rows{"x|1", "x|1", "x|1", "y|2"}));
 }
 
 void TestDBUpdate::failures_data()

@@ -5,6 +5,7 @@
 #include <calyxdesk/ICamera.h>
 #include <calyxdesk/IRegion.h>
 #include <calyxdesk/Simulation.h>
+#include <corvel/FileUtil.h>
 #include <corvel/LastError.h>
 #include <tabulon/SQLite3.h>
 #include <tessarel/ClientAlarmEventPool.h>
@@ -43,6 +44,8 @@ public:
     {
         m_strSource = strSource;
         m_strDest = strDest;
+        m_bFinalExistedDuringImport =
+            QFile::exists(QString::fromStdString(Corvel::FileUtil::GetCurExeDirUtf8() + "CurrentKorvane"));
         if (m_bImportFails) {
             strError = QStringLiteral("refused");
             return false;
@@ -62,6 +65,7 @@ public:
     QString m_strError;
     std::string m_strSource;
     std::string m_strDest;
+    bool m_bFinalExistedDuringImport = false;
 };
 
 } // namespace
@@ -212,11 +216,15 @@ private slots:
         auto* pCheck = new CImportingCheck(false);
         Tessarel::CDBCheckOperation operation(pCheck);
         QCOMPARE(operation.Exec(), 0);
-        QCOMPARE(pCheck->m_strDest, dir.FilePath(QStringLiteral("CurrentKorvane")).toStdString());
+        // The file is made aside and appears under its name only when finished.
+        QVERIFY(pCheck->m_strDest != dir.FilePath(QStringLiteral("CurrentKorvane")).toStdString());
+        QVERIFY(!pCheck->m_bFinalExistedDuringImport);
+        QVERIFY(QFile::exists(dir.FilePath(QStringLiteral("CurrentKorvane"))));
         QVERIFY(!QFile::exists(QString::fromStdString(pCheck->m_strSource))); // the template is gone
+        QVERIFY(!QFile::exists(QString::fromStdString(pCheck->m_strDest)));   // and the work folder
 
         Tabulon::CSQLite3Conn conn;
-        conn.Open(pCheck->m_strDest, false, std::string());
+        conn.Open(dir.FilePath(QStringLiteral("CurrentKorvane")).toStdString(), false, std::string());
         conn.Execute("INSERT INTO ProcessAlarmLog (OccurTime, StrGUID, Address, DeviceName, CIDCode, UserType, "
                      "UserName, Zone, Partition, Channel, CIDEventType, IsProcessed) "
                      "VALUES ('2026-01-01 00:00:00', 'g', 'a', 'd', '1103', 0, 'u', 1, 2, 3, 1, 0)");
@@ -247,6 +255,98 @@ private slots:
         Tessarel::CDBCheckOperation unknown(pUnknown);
         QCOMPARE(unknown.Exec(), int(Tessarel::DBCheckNoSchema));
         QVERIFY(!pUnknown->GetErrorMsg().isEmpty());
+    }
+
+    void databaseCheckCompletesAnExistingFile_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<int>("iLogRows");
+        QTest::addColumn<int>("iSubscriptionRows");
+        QTest::newRow("empty file") << QStringList{} << 0 << 0;
+        QTest::newRow("no log table")
+            << QStringList{"CREATE TABLE AlarmSubscription (CIDCode TEXT, OrderStatus INTEGER)",
+                           "INSERT INTO AlarmSubscription VALUES ('1103', 0)"}
+            << 0 << 1;
+        QTest::newRow("no subscription table")
+            << QStringList{"CREATE TABLE ProcessAlarmLog (ID INTEGER PRIMARY KEY, OccurTime TEXT, StrGUID TEXT, "
+                           "Address TEXT, DeviceName TEXT, CIDCode TEXT, UserType INTEGER, UserName TEXT, "
+                           "Zone INTEGER, Partition INTEGER, Channel INTEGER, CIDEventType INTEGER, "
+                           "IsProcessed INTEGER)",
+                           "INSERT INTO ProcessAlarmLog (OccurTime, CIDCode) VALUES ('2026-01-01 00:00:00', '1103')"}
+            << 1 << 0;
+    }
+
+    void databaseCheckCompletesAnExistingFile()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(int, iLogRows);
+        QFETCH(int, iSubscriptionRows);
+        CTestDataDir dir;
+        const QString strPath = dir.FilePath(QStringLiteral("CurrentKorvane"));
+        {
+            QFile file(strPath);
+            QVERIFY(file.open(QIODevice::WriteOnly)); // 0 bytes, as a crash during creation left it
+        }
+        if (!statements.isEmpty()) {
+            Tabulon::CSQLite3Conn conn;
+            conn.Open(strPath.toStdString(), false, std::string());
+            for (const QString& statement : statements)
+                conn.Execute(statement.toStdString());
+        }
+
+        auto* pCheck = new CImportingCheck(false);
+        Tessarel::CDBCheckOperation operation(pCheck);
+        QCOMPARE(operation.Exec(), 0);
+        QVERIFY(pCheck->m_strSource.empty()); // no import over an existing file
+
+        Tabulon::CSQLite3Conn conn;
+        conn.Open(strPath.toStdString(), false, std::string());
+        const auto count = [&conn](const char* table) {
+            Tabulon::CSQLite3Recordset rs;
+            conn.Execute(std::string("SELECT count(*) FROM ") + table, rs);
+            return rs.GetInt(0);
+        };
+        QCOMPARE(count("ProcessAlarmLog"), iLogRows);
+        QCOMPARE(count("AlarmSubscription"), iSubscriptionRows);
+    }
+
+    void databaseCheckLeavesAForeignFileAlone()
+    {
+        CTestDataDir dir;
+        const QString strPath = dir.FilePath(QStringLiteral("CurrentKorvane"));
+        const QByteArray bytes(8192, '\x5a');
+        {
+            QFile file(strPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        auto* pCheck = new CImportingCheck(false);
+        Tessarel::CDBCheckOperation operation(pCheck);
+        QCOMPARE(operation.Exec(), int(Tessarel::DBCheckIncomplete));
+        QVERIFY(pCheck->GetErrorMsg().contains(QLatin1String("not usable")));
+        QFile file(strPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+
+    void databaseCheckRemovesWorkFoldersOfKilledStarts()
+    {
+        CTestDataDir dir;
+        // A process id that is not running (the kernel's limit is below it).
+        const QString strDead = dir.FilePath(QStringLiteral("CurrentKorvane.creating-2147483646-abcdef"));
+        const QString strLive = dir.FilePath(
+            QStringLiteral("CurrentKorvane.creating-%1-abcdef").arg(QCoreApplication::applicationPid()));
+        QVERIFY(QDir().mkpath(strDead));
+        QVERIFY(QDir().mkpath(strLive));
+        QFile half(strDead + QStringLiteral("/CurrentKorvane"));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.close();
+
+        auto* pCheck = new CImportingCheck(false);
+        Tessarel::CDBCheckOperation operation(pCheck);
+        QCOMPARE(operation.Exec(), 0);
+        QVERIFY(!QFileInfo::exists(strDead));
+        QVERIFY(QFileInfo::exists(strLive)); // a running start-up's folder stays
     }
 
     void importSingleDatabase()
