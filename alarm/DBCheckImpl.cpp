@@ -18,4 +18,14 @@ bool CDBCheckImpl::ImportData(QString& strError, const std::string& strSource, c
     return bImported;
 }
 
+bool CheckDatabaseFile(std::string& strError)
+{
+    auto* pCheck = new CDBCheckImpl;
+    Tessarel::CDBCheckOperation operation(pCheck); // the operation owns the check
+    if (operation.Exec() == Tessarel::DBCheckOK)
+        return true;
+    strError = pCheck->GetErrorMsg().toStdString();
+    return false;
+}
+
 } // namespace KorvanePlugin

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace KorvanePlugin {
 
 // Plugs the module's database into the host's database check.
@@ -17,5 +19,9 @@ public:
 private:
     QString m_strError;
 };
+
+// Runs the host's check of the module's database: a missing file is made, an
+// incomplete one completed. false with the reason in strError.
+bool CheckDatabaseFile(std::string& strError);
 
 } // namespace KorvanePlugin

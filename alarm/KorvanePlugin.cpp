@@ -27,11 +27,10 @@ calyxdesk::IAbstractDBOperation* CKorvanePlugin::GetDBOperation() { return m_pDB
 
 bool CKorvanePlugin::InitDatabase() const
 {
-    auto* pCheck = new CDBCheckImpl;
-    Tessarel::CDBCheckOperation operation(pCheck); // the operation owns the check
-    if (operation.Exec() == 0)
+    std::string strError;
+    if (CheckDatabaseFile(strError))
         return true;
-    KORVANE_LOG_FATAL("InitDatabase error, msg: " + pCheck->GetErrorMsg().toStdString());
+    KORVANE_LOG_FATAL("InitDatabase error, msg: " + strError);
     return false;
 }
 

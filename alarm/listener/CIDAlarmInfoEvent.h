@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace KorvanePlugin {
 
@@ -39,6 +40,10 @@ public:
     const std::string& GetCIDCode() const { return m_strCIDCode; }
     void SetTexts(const QString& strFirst, const QString& strSecond);
 
+    // true for the first caller only: however many pages receive the event,
+    // the alarm is written to the log once. Receivers run on one thread.
+    bool TakeLogTurn() const { return !std::exchange(m_bLogged, true); }
+
     static void* operator new(std::size_t size);
     static void operator delete(void* p) noexcept;
 
@@ -53,6 +58,7 @@ private:
     QString m_strSecondText;
     int m_iFirstValue = -1;
     int m_iSecondValue = 1;
+    mutable bool m_bLogged = false;
 };
 
 } // namespace KorvanePlugin

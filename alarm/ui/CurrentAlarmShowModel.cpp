@@ -256,7 +256,8 @@ void CCurrentAlarmShowModel::AddAlarmLog(const CIDAlarmRecord& record)
 void CCurrentAlarmShowModel::AddAlarmRow(const CCIDAlarmInfoEvent& event)
 {
     const CIDAlarmRecord record = event.GetAlarmRecord();
-    AddAlarmLog(record);
+    if (event.TakeLogTurn())
+        AddAlarmLog(record);
     if (IsFilteredCIDCode(record.m_strCIDCode))
         return;
 

@@ -10,7 +10,7 @@ CInsertAlarmLogTask::CInsertAlarmLogTask(const ProcessAlarmLogRecord& record) : 
 
 void CInsertAlarmLogTask::Run()
 {
-    ProcessAlarmLogTable::Insert(m_record);
+    RunLogWrite([record = m_record] { ProcessAlarmLogTable::Insert(record); });
     CKorvaneLog::PurgeOldLogIfDue();
     OptimizationLog();
 }

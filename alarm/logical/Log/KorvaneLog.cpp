@@ -10,13 +10,16 @@
 #include "ProcessSingleton.h"
 #include "logical/Database/CurrentKorvaneDBConn.h"
 #include "logical/Database/ProcessAlarmLogTable.h"
+#include "logical/RepeatLimiter.h"
 
 #include <corvel/StringUtil.h>
 #include <corvel/TimeUtil.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace KorvanePlugin {
 
@@ -33,6 +36,39 @@ std::atomic<int> g_commitCount{0};
 // Whether the pending batch's Begin succeeded; used on the worker only.
 std::atomic<bool> g_batchOpen{false};
 
+// The open batch's writes, kept until its commit; used on the worker only.
+std::vector<std::function<void()>> g_batchWrites;
+
+// Between Init and Uninit: only then are log tasks queued.
+std::atomic<bool> g_running{false};
+
+constexpr int64_t kNotLoggedReportInterval = 10; // seconds between two reports of writes not done
+
+CRepeatLimiter& NotLoggedLimiter()
+{
+    static CRepeatLimiter s_limiter(kNotLoggedReportInterval);
+    return s_limiter;
+}
+
+void ReportNotLogged(int64_t i64Count)
+{
+    if (i64Count > 0)
+        KORVANE_LOG_ERROR(Corvel::StringUtil::Format(
+            "alarm log is not running: %lld alarms and status changes not logged", static_cast<long long>(i64Count)));
+}
+
+// A write that finds the service stopped is counted, not queued to a worker
+// that would never run it.
+bool AcceptWrite()
+{
+    if (g_running)
+        return true;
+    int64_t i64HeldBack = 0;
+    if (NotLoggedLimiter().Pass(i64HeldBack))
+        ReportNotLogged(i64HeldBack + 1);
+    return false;
+}
+
 // Written by Init on the GUI thread, afterwards by insert tasks on the worker.
 std::atomic<int64_t> g_nextPurgeTime{Corvel::TimeUtil::Now()};
 
@@ -48,6 +84,8 @@ void OptimizationLog()
         void Run() override
         {
             CCurrentKorvaneDBConn* pConn = CCurrentKorvaneDBConn::Instance();
+            pConn->ReopenIfReplaced();
+            g_batchWrites.clear();
             g_batchOpen = pConn->Begin();
             if (!g_batchOpen && pConn->IsOpen())
                 KORVANE_LOG_ERROR("Log db failed to start a transaction");
@@ -62,8 +100,23 @@ void OptimizationLog()
         void Run() override
         {
             // Without a begun transaction the batch's tasks have run on their own.
-            if (g_batchOpen.exchange(false))
-                CCurrentKorvaneDBConn::Instance()->CommitOrRollback();
+            if (!g_batchOpen.exchange(false))
+                return;
+            CCurrentKorvaneDBConn* pConn = CCurrentKorvaneDBConn::Instance();
+            std::vector<std::function<void()>> writes;
+            writes.swap(g_batchWrites);
+            if (pConn->IsFileCurrent()) {
+                pConn->CommitOrRollback();
+                return;
+            }
+            // The batch went to a file nobody reads any more: write it again.
+            pConn->Rollback();
+            pConn->ReopenIfReplaced();
+            const bool bBegun = pConn->Begin();
+            for (const std::function<void()>& write : writes)
+                write();
+            if (bBegun)
+                pConn->CommitOrRollback();
         }
     };
 
@@ -83,6 +136,17 @@ void OptimizationLog()
     worker.PostTask(new CCurrentKorvaneDBCommitTask);        // behind them
     KORVANE_LOG_INFO(Corvel::StringUtil::Format("Log db start a transaction. Begin count: %d, Commit count: %d, Task count: %d",
                                    g_beginCount.load(), g_commitCount.load(), iTaskCount));
+}
+
+void RunLogWrite(std::function<void()> write)
+{
+    if (!g_batchOpen) {
+        CCurrentKorvaneDBConn::Instance()->ReopenIfReplaced();
+        write();
+        return;
+    }
+    write();
+    g_batchWrites.push_back(std::move(write));
 }
 
 struct CKorvaneLog::Holder
@@ -107,12 +171,15 @@ void CKorvaneLog::Init()
         if (!pHolder->m_pLog)
             pHolder->m_pLog.reset(new CKorvaneLog);
     }
+    ReportNotLogged(NotLoggedLimiter().TakeHeldBack());
     LogWorker().Start();
+    g_running = true;
     PurgeOldLog();
 }
 
 void CKorvaneLog::Uninit()
 {
+    g_running = false;
     LogWorker().Stop();
     Holder* pHolder = Holder::Instance();
     std::lock_guard<std::mutex> lock(pHolder->m_mutex);
@@ -121,12 +188,16 @@ void CKorvaneLog::Uninit()
 
 void CKorvaneLog::InsertLog(const ProcessAlarmLogRecord& record)
 {
+    if (!AcceptWrite())
+        return;
     LogWorker().PostTask(new CInsertAlarmLogTask(record));
     OptimizationLog();
 }
 
 void CKorvaneLog::UpdateProcessStatus(const std::vector<ProcessAlarmLogRecord>& records, bool bProcessed)
 {
+    if (!AcceptWrite())
+        return;
     LogWorker().PostTask(new CUpdateProcessStatusTask(records, bProcessed));
     OptimizationLog();
 }

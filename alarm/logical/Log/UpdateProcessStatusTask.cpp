@@ -12,7 +12,9 @@ CUpdateProcessStatusTask::CUpdateProcessStatusTask(const std::vector<ProcessAlar
 
 void CUpdateProcessStatusTask::Run()
 {
-    ProcessAlarmLogTable::UpdateProcessed(m_records, m_bProcessed);
+    RunLogWrite([records = m_records, bProcessed = m_bProcessed] {
+        ProcessAlarmLogTable::UpdateProcessed(records, bProcessed);
+    });
     OptimizationLog();
 }
 

@@ -4,8 +4,11 @@
 #include "KorvanePlugin.h"
 #include "KorvaneUI.h"
 #include "PluginStateHolder.h"
+#include "logical/Log/KorvaneLog.h"
 #include "logical/Log/LogWorker.h"
 #include "ui/CurrentAlarmDealMainFrame.h"
+
+#include "../ui/live/LiveTestSupport.h"
 
 #include <TestDataDir.h>
 
@@ -13,12 +16,14 @@
 #include <calyxguitoolkit/TabWidget.h>
 #include <corvel/Simulation.h>
 #include <tabulon/SQLite3.h>
+#include <tessarel/DBCheck.h>
 #include <tessarel/Simulation.h>
 
 #include <QFile>
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 using namespace KorvanePlugin;
 
@@ -32,6 +37,26 @@ std::ptrdiff_t VtableOffset(F f)
     std::ptrdiff_t raw = 0;
     std::memcpy(&raw, &f, sizeof raw);
     return raw - 1;
+}
+
+int64_t QueryInt(const QString& strFile, const std::string& strSql)
+{
+    Tabulon::CSQLite3Conn conn;
+    conn.Open(strFile.toStdString(), false, std::string());
+    Tabulon::CSQLite3Recordset rs;
+    conn.Execute(strSql, rs);
+    return rs.IsEOF() ? -1 : rs.GetInt64(0);
+}
+
+std::vector<Corvel::Simulation::LogEntry> EntriesContaining(const Corvel::Simulation::LogRecorder& recorder,
+                                                            const char* pszLevel, const char* pszText)
+{
+    std::vector<Corvel::Simulation::LogEntry> found;
+    for (const Corvel::Simulation::LogEntry& entry : recorder.Entries(pszLevel)) {
+        if (entry.message.find(pszText) != std::string::npos)
+            found.push_back(entry);
+    }
+    return found;
 }
 
 QStringList Tables(const QString& strFile)
@@ -147,6 +172,58 @@ private slots:
         QCOMPARE(QString::fromStdString(fatal[0].tag), QStringLiteral("Korvane"));
     }
 
+    void writesWhileTheLogIsStoppedAreCountedNotQueued()
+    {
+        CTestDataDir dir;
+        QFile blocker(dir.FilePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Corvel::Simulation::SetCurExeDir(dir.FilePath(QStringLiteral("blocker/data")).toStdString());
+        Corvel::Simulation::SetClock(LiveTest::kT0);
+
+        CKorvanePlugin plugin;
+        QVERIFY(!plugin.Init());
+        Corvel::Simulation::LogRecorder recorder;
+        const ProcessAlarmLogRecord record(-1, LiveTest::kT0, "{HOST-1}", "a", "d", "1103", 1, "u", 1, 1, 0, 1, false);
+        for (int i = 0; i < 1000; ++i)
+            CKorvaneLog::InsertLog(record);
+        CKorvaneLog::UpdateProcessStatus({record}, true);
+        QCOMPARE(LogWorker().GetWorkTaskCount(), 0); // nothing waits for a worker that never runs
+
+        auto reports = EntriesContaining(recorder, "ERROR", "not logged");
+        QCOMPARE(int(reports.size()), 1);
+        QVERIFY(reports[0].message.find(": 1 alarms") != std::string::npos);
+        Corvel::Simulation::AdvanceClock(11);
+        CKorvaneLog::InsertLog(record);
+        reports = EntriesContaining(recorder, "ERROR", "not logged");
+        QCOMPARE(int(reports.size()), 2);
+        QVERIFY2(reports[1].message.find(": 1001 alarms") != std::string::npos, reports[1].message.c_str());
+        Corvel::Simulation::ResetClock();
+    }
+
+    void eachAlarmIsLoggedOnceHoweverManyPagesListen()
+    {
+        CTestDataDir dir;
+        Tessarel::Simulation::SetWidgetsShown(false);
+        CKorvanePlugin plugin;
+        QVERIFY(plugin.Init());
+        // The host's second CreateUI leaves the first UI with its caller.
+        std::unique_ptr<calyxdesk::IAbstractAppUI> pFirst(plugin.CreateUI());
+        QVERIFY(plugin.CreateUI() != pFirst.get());
+
+        constexpr int kAlarms = 7;
+        for (int i = 0; i < kAlarms; ++i) {
+            LiveTest::Alarm alarm;
+            alarm.i64Time = LiveTest::kT0 + i;
+            LiveTest::Emit(alarm);
+        }
+        plugin.DestroyUI();
+        pFirst.reset();
+        plugin.Uninit();
+        QCOMPARE(QueryInt(dir.FilePath(QStringLiteral("CurrentKorvane")), "SELECT count(*) FROM ProcessAlarmLog"),
+                 int64_t(kAlarms));
+    }
+
     void linkPreviewFlag()
     {
         CKorvanePlugin plugin;
@@ -200,6 +277,40 @@ private slots:
         conn.Execute("SELECT count(*) FROM ProcessAlarmLog", rs);
         QCOMPARE(rs.GetInt(0), imports ? 1 : 0);
         QCOMPARE(operation.ErrorMsg().isEmpty(), !(result && !imports));
+    }
+
+    void importIntoAFileWithRowsBringsEveryRow()
+    {
+        CTestDataDir dir;
+        QVERIFY(dir.CreateDatabase());
+        const QString strDest = dir.FilePath(QStringLiteral("CurrentKorvane"));
+        {
+            Tabulon::CSQLite3Conn conn;
+            conn.Open(strDest.toStdString(), false, std::string());
+            conn.Execute("INSERT INTO ProcessAlarmLog (ID, OccurTime, CIDCode) VALUES (1, '2026-01-01 00:00:00', '1130')");
+            conn.Execute("INSERT INTO AlarmSubscription VALUES ('1103', 1), ('1130', 1)");
+        }
+        QTemporaryDir source;
+        const QString strSource = source.filePath(QStringLiteral("CurrentKorvane"));
+        {
+            Tabulon::CSQLite3Conn conn;
+            conn.Open(strSource.toStdString(), true, std::string());
+            for (const QString& statement : Tessarel::HostSchema("CurrentKorvane"))
+                conn.Execute(statement.toStdString());
+            // Row 1 again, under the same id as the destination's own.
+            conn.Execute("INSERT INTO ProcessAlarmLog (ID, OccurTime, CIDCode) VALUES (1, '2026-01-02 00:00:00', '1103'), "
+                         "(2, '2026-01-03 00:00:00', '1103')");
+            conn.Execute("INSERT INTO AlarmSubscription VALUES ('1103', 0), ('1401', 0)");
+        }
+        CAbstractDBOperation operation;
+        QVERIFY(operation.ImportDB(strSource));
+        QVERIFY2(operation.ErrorMsg().isEmpty(), qPrintable(operation.ErrorMsg()));
+        QCOMPARE(QueryInt(strDest, "SELECT count(*) FROM ProcessAlarmLog"), int64_t(3));
+        QCOMPARE(QueryInt(strDest, "SELECT count(*) FROM ProcessAlarmLog WHERE CIDCode = '1103'"), int64_t(2));
+        // One choice per code: the imported one where both had the code.
+        QCOMPARE(QueryInt(strDest, "SELECT count(*) FROM AlarmSubscription"), int64_t(3));
+        QCOMPARE(QueryInt(strDest, "SELECT OrderStatus FROM AlarmSubscription WHERE CIDCode = '1103'"), int64_t(0));
+        QCOMPARE(QueryInt(strDest, "SELECT OrderStatus FROM AlarmSubscription WHERE CIDCode = '1130'"), int64_t(1));
     }
 
     void dbNameListHoldsOnlyTheModulesName()

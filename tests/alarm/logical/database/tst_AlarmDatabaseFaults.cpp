@@ -11,6 +11,7 @@
 #include "logical/Log/KorvaneLog.h"
 
 #include <corvel/Simulation.h>
+#include <tabulon/SQLite3.h>
 
 #include <QFile>
 #include <QtTest>
@@ -96,6 +97,9 @@ private slots:
     void unusableFile_data();
     void unusableFile();
     void diskFills();
+    void fileDeletedOrReplacedWhileLogging_data();
+    void fileDeletedOrReplacedWhileLogging();
+    void repeatedStatementErrorsGiveOneLinePerInterval();
 };
 
 void TestAlarmDatabaseFaults::init()
@@ -239,6 +243,102 @@ void TestAlarmDatabaseFaults::diskFills()
     std::vector<AlarmSubscriptionItem> loaded = CatalogueItems();
     QVERIFY(AlarmSubscriptionTable::Load(loaded));
     QVERIFY(!loaded[0].m_bSubscribed);
+}
+
+void TestAlarmDatabaseFaults::fileDeletedOrReplacedWhileLogging_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("bDuringBatch");
+    QTest::newRow("deleted") << "deleted" << false;
+    QTest::newRow("deleted during a batch") << "deleted" << true;
+    QTest::newRow("replaced by an older file") << "replaced" << false;
+    QTest::newRow("replaced during a batch") << "replaced" << true;
+}
+
+void TestAlarmDatabaseFaults::fileDeletedOrReplacedWhileLogging()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, bDuringBatch);
+    constexpr int kAfter = 40; // more than a batch's threshold
+    CAlarmDbFixture db;
+    QVERIFY(db.Create());
+    CKorvaneLog::Init();
+    for (int i = 0; i < 5; ++i)
+        CKorvaneLog::InsertLog(Record(kT0 + i));
+    QVERIFY(KorvaneTest::RunOnWorker());
+    QCOMPARE(CAlarmDbFixture::QueryInt("SELECT count(*) FROM ProcessAlarmLog"), int64_t(5));
+
+    Corvel::Simulation::LogRecorder log;
+    KorvaneTest::CWorkerGate gate;
+    if (bDuringBatch) {
+        // The inserts queue up behind the gate and run as one batch.
+        gate.Post();
+        QVERIFY(gate.WaitEntered());
+        for (int i = 0; i < kAfter; ++i)
+            CKorvaneLog::InsertLog(Record(kT0 + 100 + i));
+    }
+    const QString path = QString::fromStdString(db.FilePath());
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    if (fault == "replaced") {
+        // An older file with the subscription choices only.
+        const std::string older = db.FilePath() + ".older";
+        {
+            Tabulon::CSQLite3Conn conn;
+            conn.Open(older, true, std::string());
+            conn.Execute("CREATE TABLE AlarmSubscription (CIDCode TEXT, OrderStatus INTEGER)");
+            conn.Execute("INSERT INTO AlarmSubscription VALUES ('1103', 0)");
+        }
+        QVERIFY(QFile::rename(QString::fromStdString(older), path));
+    }
+    if (bDuringBatch) {
+        gate.Release();
+    } else {
+        for (int i = 0; i < kAfter; ++i)
+            CKorvaneLog::InsertLog(Record(kT0 + 100 + i));
+    }
+    QVERIFY(KorvaneTest::RunOnWorker());
+
+    const auto errors = log.Entries("ERROR");
+    QCOMPARE(CountEntries(log, "ERROR"), size_t(1));
+    QVERIFY2(errors[0].message.find("removed or replaced") != std::string::npos, errors[0].message.c_str());
+
+    // What a reader of the file under the name sees: every alarm since.
+    CKorvaneLog::Uninit();
+    Tabulon::CSQLite3Conn reader;
+    reader.Open(db.FilePath(), false, std::string());
+    Tabulon::CSQLite3Recordset rows;
+    reader.Execute("SELECT count(*), min(OccurTime) FROM ProcessAlarmLog", rows);
+    QCOMPARE(rows.GetInt(0), kAfter);
+    QCOMPARE(rows.GetDateTime(1), kT0 + 100);
+    if (fault == "replaced") {
+        Tabulon::CSQLite3Recordset kept;
+        reader.Execute("SELECT OrderStatus FROM AlarmSubscription WHERE CIDCode = '1103'", kept);
+        QVERIFY(!kept.IsEOF());
+        QCOMPARE(kept.GetInt(0), 0);
+    }
+}
+
+void TestAlarmDatabaseFaults::repeatedStatementErrorsGiveOneLinePerInterval()
+{
+    // A clock of its own: earlier cases' reports must not hold this one back.
+    Corvel::Simulation::SetClock(kT0 + 86400);
+    CAlarmDbFixture db;
+    QVERIFY(db.Create());
+    QVERIFY(CCurrentKorvaneDBConn::Instance()->ExecuteNoThrow("DROP TABLE ProcessAlarmLog"));
+
+    Corvel::Simulation::LogRecorder log;
+    constexpr int kFailures = 1000;
+    for (int i = 0; i < kFailures; ++i)
+        QVERIFY(!ProcessAlarmLogTable::Insert(Record(kT0 + i)));
+    QCOMPARE(CountEntries(log, "ERROR"), size_t(1));
+    QVERIFY(log.Entries("ERROR")[0].message.find("no such table") != std::string::npos);
+
+    Corvel::Simulation::AdvanceClock(11);
+    QVERIFY(!ProcessAlarmLogTable::Insert(Record(kT0)));
+    QCOMPARE(CountEntries(log, "ERROR"), size_t(2));
+    const std::string second = log.Entries("ERROR")[1].message;
+    QVERIFY2(second.find("failed 999 more times") != std::string::npos, second.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestAlarmDatabaseFaults)
