@@ -1,5 +1,5 @@
 // Alarm intake to the log: records posted through CKorvaneLog::InsertLog until
-// the worker has written them all, against raw libsqlite3 inserting the same
+// a second connection sees every one of them committed, against raw libsqlite3 inserting the same
 // rows with one prepared statement in one transaction (WAL, synchronous FULL),
 // and raw libsqlite3 preparing the statement for every row, as the wrapper does.
 // Then a steady stream: does the worker keep up, and how long does the queue get?
@@ -65,6 +65,30 @@ ProcessAlarmLogRecord Row(int i)
                                  false);
 }
 
+// Rows of the log as another connection sees them: committed rows only.
+int64_t CommittedRows(sqlite3* pReader)
+{
+    sqlite3_stmt* pStmt = nullptr;
+    int64_t i64Rows = -1;
+    if (sqlite3_prepare_v2(pReader, "SELECT count(*) FROM ProcessAlarmLog", -1, &pStmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(pStmt) == SQLITE_ROW)
+        i64Rows = sqlite3_column_int64(pStmt, 0);
+    sqlite3_finalize(pStmt);
+    return i64Rows;
+}
+
+// Waits until the reader sees the rows committed; false after a minute.
+bool WaitCommitted(sqlite3* pReader, int64_t i64Rows)
+{
+    const auto deadline = Clock::now() + std::chrono::minutes(1);
+    while (CommittedRows(pReader) != i64Rows) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
 void BM_KorvaneLogInsert(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -78,16 +102,24 @@ void BM_KorvaneLogInsert(benchmark::State& state)
         records.reserve(size_t(rows));
         for (int i = 0; i < rows; ++i)
             records.push_back(Row(i));
+        sqlite3* pReader = nullptr;
+        if (sqlite3_open_v2(db.FilePath().c_str(), &pReader, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            state.SkipWithError("no second connection");
         state.ResumeTiming();
 
         const auto start = Clock::now();
         for (const ProcessAlarmLogRecord& record : records)
             CKorvaneLog::InsertLog(record);
         const auto posted = Clock::now();
-        KorvaneTest::RunOnWorker();
+        // Done when the rows are committed, not when the last task has run:
+        // a batch's commit may still wait behind it.
+        const bool bCommitted = WaitCommitted(pReader, rows);
         const auto drained = Clock::now();
 
         state.PauseTiming();
+        sqlite3_close_v2(pReader);
+        if (!bCommitted)
+            state.SkipWithError("not every row was committed");
         const double seconds = std::chrono::duration<double>(drained - start).count();
         g_moduleRates.push_back(rows / seconds);
         state.counters["rows_per_s"] = g_moduleRates.back();
@@ -160,6 +192,8 @@ void BM_RawSqliteInsert(benchmark::State& state)
         const auto done = Clock::now();
 
         state.PauseTiming();
+        if (CommittedRows(pDb) != rows)
+            state.SkipWithError("the baseline lost rows");
         const double rate = rows / std::chrono::duration<double>(done - start).count();
         (bPreparePerRow ? g_rawPreparePerRowRates : g_rawRates).push_back(rate);
         state.counters["rows_per_s"] = rate;
@@ -197,6 +231,8 @@ void BM_KorvaneLogSteady(benchmark::State& state)
         const auto lastPost = Clock::now();
         KorvaneTest::RunOnWorker();
         const auto drained = Clock::now();
+        if (KorvaneTest::CAlarmDbFixture::QueryInt("SELECT count(*) FROM ProcessAlarmLog") != total)
+            state.SkipWithError("the steady stream lost rows");
 
         state.PauseTiming();
         g_steadyMaxQueue = maxQueue;
