@@ -121,7 +121,8 @@ QVariant CCurrentAlarmShowModel::headerData(int iSection, Qt::Orientation enumOr
 
 Qt::ItemFlags CCurrentAlarmShowModel::flags(const QModelIndex& miIndex) const
 {
-    return miIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    // A flat list: the view need not ask each row for children at every layout.
+    return miIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }
 
 QVariant CCurrentAlarmShowModel::data(const QModelIndex& miIndex, int iRole) const

@@ -12,6 +12,7 @@
 #include <calyxguitoolkit/SortIndexByRow.h>
 #include <calyxguitoolkit/TableDelegate.h>
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 
@@ -180,6 +181,37 @@ void CCurrentAlarmShowWidget::showEvent(QShowEvent* pEvent)
         ensurePolished();
         m_pUi->m_pAlarmView->ensurePolished();
         FitColumnsToTexts();
+        FixCounterWidths();
+    }
+}
+
+void CCurrentAlarmShowWidget::changeEvent(QEvent* pEvent)
+{
+    QWidget::changeEvent(pEvent);
+    if (m_bColumnsFitted && (pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::StyleChange))
+        FixCounterWidths();
+}
+
+void CCurrentAlarmShowWidget::FixCounterWidths()
+{
+    // Each box is as wide as its name with the largest count the list can
+    // hold. A box of fixed size keeps a new count from asking the layouts up
+    // to the main frame again, which would repaint the whole page, list and
+    // all, for every alarm.
+    const int iDigits = QString::number(Model::kMaxRows).size();
+    for (int iCategory = 1; iCategory <= kCategoryCount; ++iCategory) {
+        QCheckBox* pBox = GetCheckBox(iCategory);
+        const QString strText = pBox->text();
+        pBox->setMinimumSize(0, 0);
+        pBox->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QSize size;
+        for (char cDigit = '0'; cDigit <= '9'; ++cDigit) {
+            pBox->setText(tr(kCategoryNames[iCategory - 1]) +
+                          QStringLiteral("(%1)").arg(QString(iDigits, QLatin1Char(cDigit))));
+            size = size.expandedTo(pBox->sizeHint());
+        }
+        pBox->setText(strText);
+        pBox->setFixedSize(size);
     }
 }
 
