@@ -33,8 +33,12 @@ bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QStr
     const QCommandLineOption listOut(QStringLiteral("list-out"),
                                      QStringLiteral("Write the live list's rows to FILE at exit."),
                                      QStringLiteral("FILE"));
+    const QCommandLineOption latencyOut(QStringLiteral("latency-out"),
+                                        QStringLiteral("Probe the live list's input latency; write it and the "
+                                                       "alarms sent to FILE at exit."),
+                                        QStringLiteral("FILE"));
     parser.addOptions({site, dataDir, plugin, screenshot, quitAfter, replay, replayInterval, rate, quitWhenIdle,
-                       listOut});
+                       listOut, latencyOut});
 
     if (!parser.parse(arguments)) {
         strError = parser.errorText() + QLatin1Char('\n') + parser.helpText();
@@ -64,6 +68,7 @@ bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QStr
     options.strReplayFile = parser.value(replay);
     options.bQuitWhenIdle = parser.isSet(quitWhenIdle);
     options.strListOut = parser.value(listOut);
+    options.strLatencyOut = parser.value(latencyOut);
     const std::pair<const QCommandLineOption*, int*> numbers[] = {{&replayInterval, &options.iReplayIntervalMs},
                                                                   {&rate, &options.iRate}};
     for (const auto& [pOption, pValue] : numbers) {

@@ -16,6 +16,7 @@ struct HostOptions
     int iRate = 0;           // random alarms a second; 0: none
     bool bQuitWhenIdle = false; // quit once the replay has been emitted (the log is written at Uninit)
     QString strListOut;      // the live list's rows written here at exit
+    QString strLatencyOut;   // input latency of the live list and alarms sent, written here at exit
 
     // false with a message for the user in strError (usage included).
     static bool Parse(const QStringList& arguments, HostOptions& options, QString& strError);

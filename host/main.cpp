@@ -4,6 +4,7 @@
 #include "AlarmSource.h"
 #include "HostOptions.h"
 #include "HostWindow.h"
+#include "LatencyProbe.h"
 #include "LiveListDump.h"
 #include "PluginHost.h"
 
@@ -12,6 +13,7 @@
 #include <corvel/Simulation.h>
 #include <tessarel/Simulation.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -82,6 +84,13 @@ int main(int argc, char** argv)
     pWindow->show();
 
     int iExit = 0;
+    std::unique_ptr<CLatencyProbe> pProbe;
+    if (!options.strLatencyOut.isEmpty()) {
+        QWidget* pPage = host.Page() ? host.Page()->GetWidget() : nullptr;
+        auto* pView = pPage ? pPage->findChild<QAbstractItemView*>(QStringLiteral("m_pAlarmView")) : nullptr;
+        pProbe = std::make_unique<CLatencyProbe>(pView ? pView->viewport() : pWindow.get());
+        pProbe->Start();
+    }
     CAlarmSource source;
     if (!options.strReplayFile.isEmpty()) {
         QTextStream errors(stderr);
@@ -91,6 +100,10 @@ int main(int argc, char** argv)
             return Fail(strError);
         }
         source.StartReplay(options.iReplayIntervalMs);
+        if (pProbe)
+            QObject::connect(&source, &CAlarmSource::SignalReplayFinished, pProbe.get(), &CLatencyProbe::MarkSteady);
+    } else if (pProbe) {
+        pProbe->MarkSteady();
     }
     source.StartRandom(options.iRate);
     if (options.bQuitWhenIdle) {
@@ -123,6 +136,11 @@ int main(int argc, char** argv)
     const int iLoop = QApplication::exec();
     if (!options.strListOut.isEmpty() && !DumpLiveList(host.Page() ? host.Page()->GetWidget() : nullptr,
                                                        options.strListOut, strError)) {
+        QTextStream(stderr) << "korvane-host: " << strError << '\n';
+        iExit = 1;
+    }
+
+    if (pProbe && !pProbe->Write(options.strLatencyOut, strError)) {
         QTextStream(stderr) << "korvane-host: " << strError << '\n';
         iExit = 1;
     }

@@ -5,12 +5,18 @@
 #include <tessarel/InformationMgr.h>
 #include <tessarel/PublicClientController.h>
 
+#include <QCoreApplication>
+#include <QWidget>
+
 namespace KorvanePlugin {
 namespace AlarmLink {
 
 namespace {
 constexpr int kAlarmHostCategory = 101;
 constexpr int kTriggerCameraLinkage = 400;
+const char kNoRegion[] = "No region found in groups.";
+const char kNoCamera[] =
+    "It has not config the trigger camera!Please config the trigger camera in the Event Management!";
 } // namespace
 
 ZoneCameras FindZoneCameras(const std::string& strDeviceGUID, int iZone, std::vector<int>& vecCameraID)
@@ -27,16 +33,17 @@ ZoneCameras FindZoneCameras(const std::string& strDeviceGUID, int iZone, std::ve
     return ZoneCameras::Found;
 }
 
-bool FindPreviewCameras(QWidget* pPage, const std::string& strDeviceGUID, int iZone, const QString& strNoRegion,
-                        const QString& strNoCamera, std::vector<int>& vecCameraID)
+bool FindPreviewCameras(QWidget* pPage, const std::string& strDeviceGUID, int iZone, std::vector<int>& vecCameraID)
 {
     if (PluginStateHolder::Instance()->GetLinkPreviewFlag() == 0)
         return false;
     const ZoneCameras found = FindZoneCameras(strDeviceGUID, iZone, vecCameraID);
     if (found == ZoneCameras::Found)
         return true;
-    Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(
-        found == ZoneCameras::NoRegion ? strNoRegion : strNoCamera, pPage, false, false, false);
+    // tr() of the page itself: its class name is its translation context.
+    const QString strNotice = QCoreApplication::translate(pPage != nullptr ? pPage->metaObject()->className() : "",
+                                                          found == ZoneCameras::NoRegion ? kNoRegion : kNoCamera);
+    Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(strNotice, pPage, false, false, false);
     return false;
 }
 

@@ -25,10 +25,10 @@ enum class ZoneCameras
 ZoneCameras FindZoneCameras(const std::string& strDeviceGUID, int iZone, std::vector<int>& vecCameraID);
 
 // The checks before a page's preview: the plug-in's link-preview flag, then the
-// zone's cameras. A missing region or camera shows the page's notice text at the
-// bottom right of the screen. true with the cameras when a preview may open.
-bool FindPreviewCameras(QWidget* pPage, const std::string& strDeviceGUID, int iZone, const QString& strNoRegion,
-                        const QString& strNoCamera, std::vector<int>& vecCameraID);
+// zone's cameras. A missing region or camera shows its notice, translated in
+// the page's context, at the bottom right of the screen. true with the cameras
+// when a preview may open.
+bool FindPreviewCameras(QWidget* pPage, const std::string& strDeviceGUID, int iZone, std::vector<int>& vecCameraID);
 
 // The host's e-map page at the zone.
 void ShowMap(const std::string& strDeviceGUID, int iZone);

@@ -2,6 +2,8 @@
 
 #include "ui_AlarmSubscribeDlg.h"
 
+#include "AlarmRowCommon.h"
+
 #include <calyxguitoolkit/ItemDataRole.h>
 
 #include <QStandardItemModel>
@@ -79,7 +81,7 @@ void CAlarmSubscribeDlg::InitTabModels()
         static const char* const kNames[kTabCount] = {"Alarm", "Exception", "Recover", "Operation"};
         pView->setStyleSheet(QStringLiteral("QTreeView::indicator:checked {image: url(%1%2_Selected.png);}"
                                             "QTreeView::indicator:unchecked {image: url(%1%2_Unselected.png);}")
-                                 .arg(QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/"),
+                                 .arg(AlarmRowCommon::IconFolder(),
                                       QLatin1String(kNames[iTab])));
     }
 }

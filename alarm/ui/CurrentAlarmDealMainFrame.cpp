@@ -1,6 +1,8 @@
 #include "CurrentAlarmDealMainFrame.h"
 #include "ui_CurrentAlarmDealMainFrame.h"
 
+#include "AlarmRowCommon.h"
+
 #include <tessarel/PublicClientController.h>
 
 namespace KorvanePlugin {
@@ -16,8 +18,8 @@ CCurrentAlarmDealMainFrame::CCurrentAlarmDealMainFrame(QWidget* pParent)
     m_pUi->setupUi(this);
 
     const QString tabTexts[] = {tr("Korvane"), tr("History")};
-    const QString tabIcons[] = {QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/Korvane.png"),
-                                QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/HistoryAlarm.png")};
+    const QString tabIcons[] = {AlarmRowCommon::IconPath(QStringLiteral("Korvane")),
+                                AlarmRowCommon::IconPath(QStringLiteral("HistoryAlarm"))};
     for (int i = 0; i < 2; ++i) {
         m_pUi->tabWidget->setTabText(i, tabTexts[i]);
         m_pUi->tabWidget->setTabToolTip(i, tabTexts[i]);

@@ -32,17 +32,7 @@ const char* const kHeaders[CCurrentAlarmShowModel::ColumnCount] = {
     QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowModel", "Operation"),
 };
 
-const char kIconDir[] = ":/CalyxDesk/Korvane/Images/Korvane/";
-
-QPixmap Icon(const char* pszName)
-{
-    return QPixmap(QLatin1String(kIconDir) + QLatin1String(pszName) + QLatin1String(".png"));
-}
-
-bool IsCategory(int iCategory)
-{
-    return iCategory >= CIDReportFilter::CategoryAlarm && iCategory <= CIDReportFilter::CategoryOperation;
-}
+using AlarmRowCommon::IsCategory;
 
 } // namespace
 
@@ -50,17 +40,7 @@ CCurrentAlarmShowModel::CCurrentAlarmShowModel(QObject* pParent) : QAbstractTabl
 {
     for (const char* pszHeader : kHeaders)
         m_lstHeaders << tr(pszHeader);
-    static const char* const kNames[] = {"Alarm", "Exception", "Recover", "Operation"};
-    for (int iCategory = 1; iCategory <= 4; ++iCategory) {
-        m_strCategoryTexts[iCategory] = CategoryText(iCategory);
-        m_pixCategory[iCategory] = Icon(kNames[iCategory - 1]);
-    }
-    m_pixProcess = Icon("Process");
-    m_pixPreview = Icon("Preview");
-    m_pixMap = Icon("MapLink");
-    m_strProcess = tr("Process");
-    m_strPreview = tr("Preview");
-    m_strMap = tr("Map");
+    m_decorations = AlarmRowCommon::RowDecorations::Load(staticMetaObject.className());
 
     qRegisterMetaType<time_t>("time_t");
     connect(CKorvaneListener::Instance(), &CKorvaneListener::SignalAlarmInfoEvent, this,
@@ -92,10 +72,9 @@ QString CCurrentAlarmShowModel::CategoryText(int iCategory)
 
 QString CCurrentAlarmShowModel::CategoryIconPath(int iCategory)
 {
-    static const char* const kNames[] = {"Alarm", "Exception", "Recover", "Operation"};
     if (!IsCategory(iCategory))
         return QString();
-    return QLatin1String(kIconDir) + QLatin1String(kNames[iCategory - 1]) + QLatin1String(".png");
+    return AlarmRowCommon::IconPath(QLatin1String(AlarmRowCommon::CategoryName(iCategory)));
 }
 
 int CCurrentAlarmShowModel::rowCount(const QModelIndex& miParent) const
@@ -121,7 +100,8 @@ QVariant CCurrentAlarmShowModel::headerData(int iSection, Qt::Orientation enumOr
 
 Qt::ItemFlags CCurrentAlarmShowModel::flags(const QModelIndex& miIndex) const
 {
-    return miIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    // A flat list: the view need not ask each row for children at every layout.
+    return miIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }
 
 QVariant CCurrentAlarmShowModel::data(const QModelIndex& miIndex, int iRole) const
@@ -143,9 +123,9 @@ QVariant CCurrentAlarmShowModel::CellData(const Row& row, int iColumn, int iRole
     case ColumnType:
         switch (iRole) {
         case OperationIcon1Role:
-            return IsCategory(row.iCategory) ? m_pixCategory[row.iCategory] : QPixmap();
+            return IsCategory(row.iCategory) ? m_decorations.pixCategory[row.iCategory] : QPixmap();
         case OperationTip1Role:
-            return IsCategory(row.iCategory) ? m_strCategoryTexts[row.iCategory] : QString();
+            return IsCategory(row.iCategory) ? m_decorations.strCategory[row.iCategory] : QString();
         case SortFilterRole:
             return CategoryFilterKey(row.iCategory);
         case ValueRole:
@@ -181,7 +161,7 @@ QVariant CCurrentAlarmShowModel::CellData(const Row& row, int iColumn, int iRole
         return iRole == NumberRole ? QVariant(row.iSubSys) : QVariant();
     case ColumnEventType:
         if (iRole == Qt::DisplayRole)
-            return IsCategory(row.iCategory) ? m_strCategoryTexts[row.iCategory] : QString();
+            return IsCategory(row.iCategory) ? m_decorations.strCategory[row.iCategory] : QString();
         return iRole == CategoryRole ? QVariant(row.iCategory) : QVariant();
     case ColumnEventDescription:
         return bText ? QVariant(row.strDescription) : QVariant();
@@ -189,17 +169,17 @@ QVariant CCurrentAlarmShowModel::CellData(const Row& row, int iColumn, int iRole
         const bool bZone = row.iRegion != -1;
         switch (iRole) {
         case OperationIcon1Role:
-            return m_pixProcess;
+            return m_decorations.pixProcess;
         case OperationTip1Role:
-            return m_strProcess;
+            return m_decorations.strProcessTip;
         case OperationIcon2Role:
-            return bZone ? QVariant(m_pixPreview) : QVariant();
+            return bZone ? QVariant(m_decorations.pixPreview) : QVariant();
         case OperationTip2Role:
-            return bZone ? QVariant(m_strPreview) : QVariant();
+            return bZone ? QVariant(m_decorations.strPreviewTip) : QVariant();
         case OperationIcon3Role:
-            return bZone ? QVariant(m_pixMap) : QVariant();
+            return bZone ? QVariant(m_decorations.pixMap) : QVariant();
         case OperationTip3Role:
-            return bZone ? QVariant(m_strMap) : QVariant();
+            return bZone ? QVariant(m_decorations.strMapTip) : QVariant();
         default:
             return QVariant();
         }

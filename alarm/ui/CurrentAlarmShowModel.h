@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logical/AlarmSubscriptionItem.h"
+#include "ui/AlarmRowCommon.h"
 #include "logical/CIDReportFilter.h"
 
 #include <QAbstractTableModel>
@@ -107,14 +108,7 @@ private:
     QVector<AlarmSubscriptionItem> m_vecItems;
     QVector<QString> m_vecUnsubscribed;
     QStringList m_lstHeaders;
-    QString m_strCategoryTexts[5];
-    QPixmap m_pixCategory[5];
-    QPixmap m_pixProcess;
-    QPixmap m_pixPreview;
-    QPixmap m_pixMap;
-    QString m_strProcess;
-    QString m_strPreview;
-    QString m_strMap;
+    AlarmRowCommon::RowDecorations m_decorations;
 };
 
 } // namespace KorvanePlugin

@@ -1,5 +1,6 @@
 #include "CurrentAlarmShowWidget.h"
 #include "AlarmLink.h"
+#include "AlarmRowCommon.h"
 
 #include "ui_CurrentAlarmShowWidget.h"
 
@@ -12,6 +13,7 @@
 #include <calyxguitoolkit/SortIndexByRow.h>
 #include <calyxguitoolkit/TableDelegate.h>
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 
@@ -24,27 +26,30 @@ namespace {
 
 using Model = CCurrentAlarmShowModel;
 
-const char* const kCategoryNames[4] = {
-    QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowWidget", "Alarm"),
-    QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowWidget", "Exception"),
-    QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowWidget", "Recover"),
-    QT_TRANSLATE_NOOP("KorvanePlugin::CCurrentAlarmShowWidget", "Operation"),
-};
+// Where the live list keeps a row's values.
+const AlarmRowCommon::RowColumns kRowColumns = [] {
+    AlarmRowCommon::RowColumns columns;
+    columns.iTime = Model::ColumnAlarmTime;
+    columns.iGUID = Model::ColumnDeviceIP;
+    columns.iAddress = Model::ColumnDeviceIP;
+    columns.iDeviceName = Model::ColumnDeviceName;
+    columns.iCIDCode = Model::ColumnCIDCode;
+    columns.iUser = Model::ColumnUser;
+    columns.iZone = Model::ColumnZone;
+    columns.iPartition = Model::ColumnPartition;
+    columns.iCategory = Model::ColumnEventType;
+    return columns;
+}();
 const int kColumnWidths[Model::ColumnCount] = {50, 130, 100, 100, 70, 120, 90, 60, 160, 220, 90};
 
 QString CheckBoxStyle(const QString& strName)
 {
-    const QString strDir = QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/");
+    const QString strDir = AlarmRowCommon::IconFolder();
     return QStringLiteral("QCheckBox::indicator:checked {image: url(%1%2_Selected.png);}"
                           "QCheckBox::indicator:unchecked {image: url(%1%2_Unselected.png);}"
                           "QCheckBox::indicator:checked:hover {image: url(%1%2_Sel_Hover.png);}"
                           "QCheckBox::indicator:unchecked:hover {image: url(%1%2_Unsel_Hover.png);}")
         .arg(strDir, strName);
-}
-
-QVariant CellData(const QModelIndex& miSource, int iColumn, int iRole)
-{
-    return miSource.sibling(miSource.row(), iColumn).data(iRole);
 }
 
 } // namespace
@@ -180,15 +185,46 @@ void CCurrentAlarmShowWidget::showEvent(QShowEvent* pEvent)
         ensurePolished();
         m_pUi->m_pAlarmView->ensurePolished();
         FitColumnsToTexts();
+        FixCounterWidths();
+    }
+}
+
+void CCurrentAlarmShowWidget::changeEvent(QEvent* pEvent)
+{
+    QWidget::changeEvent(pEvent);
+    if (m_bColumnsFitted && (pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::StyleChange))
+        FixCounterWidths();
+}
+
+void CCurrentAlarmShowWidget::FixCounterWidths()
+{
+    // Each box is as wide as its name with the largest count the list can
+    // hold. A box of fixed size keeps a new count from asking the layouts up
+    // to the main frame again, which would repaint the whole page, list and
+    // all, for every alarm.
+    const int iDigits = QString::number(Model::kMaxRows).size();
+    for (int iCategory = 1; iCategory <= kCategoryCount; ++iCategory) {
+        QCheckBox* pBox = GetCheckBox(iCategory);
+        const QString strText = pBox->text();
+        pBox->setMinimumSize(0, 0);
+        pBox->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QSize size;
+        for (char cDigit = '0'; cDigit <= '9'; ++cDigit) {
+            pBox->setText(tr(AlarmRowCommon::CategoryName(iCategory)) +
+                          QStringLiteral("(%1)").arg(QString(iDigits, QLatin1Char(cDigit))));
+            size = size.expandedTo(pBox->sizeHint());
+        }
+        pBox->setText(strText);
+        pBox->setFixedSize(size);
     }
 }
 
 void CCurrentAlarmShowWidget::InitStyle()
 {
-    m_pUi->m_pBtnConfig->setIcon(QIcon(QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/SubCript.png")));
-    m_pUi->m_pBtnBatch->setIcon(QIcon(QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/Process.png")));
+    m_pUi->m_pBtnConfig->setIcon(QIcon(AlarmRowCommon::IconPath(QStringLiteral("SubCript"))));
+    m_pUi->m_pBtnBatch->setIcon(QIcon(AlarmRowCommon::IconPath(QStringLiteral("Process"))));
     for (int iCategory = 1; iCategory <= kCategoryCount; ++iCategory)
-        GetCheckBox(iCategory)->setStyleSheet(CheckBoxStyle(QLatin1String(kCategoryNames[iCategory - 1])));
+        GetCheckBox(iCategory)->setStyleSheet(CheckBoxStyle(QLatin1String(AlarmRowCommon::CategoryName(iCategory))));
 }
 
 void CCurrentAlarmShowWidget::OnStateChanged(int /*iState*/)
@@ -209,7 +245,7 @@ void CCurrentAlarmShowWidget::ChangeFilterCount(int iCategory, int iDelta)
         return;
     int& iCount = m_arrCounts[iCategory - 1];
     iCount += iDelta;
-    GetCheckBox(iCategory)->setText(tr(kCategoryNames[iCategory - 1]) + QStringLiteral("(%1)").arg(iCount));
+    GetCheckBox(iCategory)->setText(tr(AlarmRowCommon::CategoryName(iCategory)) + QStringLiteral("(%1)").arg(iCount));
 }
 
 void CCurrentAlarmShowWidget::OnAddFilterCount(const CIDReportFilter::AlarmCategory eCategory)
@@ -227,7 +263,7 @@ void CCurrentAlarmShowWidget::OnClickAction(const QModelIndex& miIndex, CalyxGUI
     const QModelIndex miSource = m_pProxyModel->mapToSource(miIndex);
     if (!miSource.isValid())
         return;
-    const int iZone = CellData(miSource, Model::ColumnZone, Model::NumberRole).toInt();
+    const int iZone = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns).iZone;
     if (miSource.column() != Model::ColumnOperation)
         return;
     AlarmLink::OnOperationIcon(
@@ -239,19 +275,7 @@ void CCurrentAlarmShowWidget::ProcessAlarmRow(const QModelIndex& miSource)
 {
     if (!miSource.isValid() || miSource.model() != m_pModel)
         return;
-    // The time comes from the number kept with the row, not from its local
-    // display text (which repeats in the hour the clocks go back).
-    const ProcessAlarmLogRecord record(
-        -1, CellData(miSource, Model::ColumnAlarmTime, Model::ValueRole).toLongLong(),
-        CellData(miSource, Model::ColumnDeviceIP, Model::ValueRole).toString().toStdString(),
-        CellData(miSource, Model::ColumnDeviceIP, Qt::DisplayRole).toString().toStdString(),
-        CellData(miSource, Model::ColumnDeviceName, Qt::DisplayRole).toString().toStdString(),
-        CellData(miSource, Model::ColumnCIDCode, Qt::DisplayRole).toString().toStdString(),
-        CellData(miSource, Model::ColumnUser, Model::NumberRole).toInt(),
-        CellData(miSource, Model::ColumnUser, Model::UserNameRole).toString().toStdString(),
-        CellData(miSource, Model::ColumnZone, Model::NumberRole).toInt(),
-        CellData(miSource, Model::ColumnPartition, Model::NumberRole).toInt(), -1,
-        CellData(miSource, Model::ColumnEventType, Model::CategoryRole).toInt(), true);
+    const ProcessAlarmLogRecord record = AlarmRowCommon::ProcessedRecord(miSource, kRowColumns);
     CKorvaneLog::UpdateProcessStatus({record}, true);
     OnRemoveFilterCount(static_cast<CIDReportFilter::AlarmCategory>(record.m_iCIDEventType));
     m_pModel->removeRow(miSource.row());
@@ -275,20 +299,15 @@ void CCurrentAlarmShowWidget::OnBatchProcessBtnClicked()
 
 void CCurrentAlarmShowWidget::LinkPreview(const QModelIndex& miSource)
 {
-    const std::string strGUID = CellData(miSource, Model::ColumnDeviceIP, Model::ValueRole).toString().toStdString();
-    const int iZone = CellData(miSource, Model::ColumnZone, Model::NumberRole).toInt();
-    const int64_t i64Time = CellData(miSource, Model::ColumnAlarmTime, Model::ValueRole).toLongLong();
-    AlarmLinkPreview(strGUID, iZone, i64Time);
+    const AlarmRowCommon::LinkTarget target = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns);
+    AlarmLinkPreview(target.strDeviceGUID, target.iZone, target.i64AlarmTime);
 }
 
 void CCurrentAlarmShowWidget::AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime)
 {
     Q_UNUSED(i64AlarmTime);
     std::vector<int> vecCameraID;
-    if (!AlarmLink::FindPreviewCameras(
-            this, strDeviceGUID, iZone, tr("No region found in groups."),
-            tr("It has not config the trigger camera!Please config the trigger camera in the Event Management!"),
-            vecCameraID))
+    if (!AlarmLink::FindPreviewCameras(this, strDeviceGUID, iZone, vecCameraID))
         return;
     // The linked cameras would now play in the preview dialog (from the alarm
     // time to five seconds after it); that dialog comes with the play window.
@@ -296,9 +315,8 @@ void CCurrentAlarmShowWidget::AlarmLinkPreview(const std::string& strDeviceGUID,
 
 void CCurrentAlarmShowWidget::LinkMap(const QModelIndex& miSource)
 {
-    const std::string strGUID = CellData(miSource, Model::ColumnDeviceIP, Model::ValueRole).toString().toStdString();
-    const int iZone = CellData(miSource, Model::ColumnZone, Model::NumberRole).toInt();
-    ShowAlarmMap(strGUID, iZone);
+    const AlarmRowCommon::LinkTarget target = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns);
+    ShowAlarmMap(target.strDeviceGUID, target.iZone);
 }
 
 void CCurrentAlarmShowWidget::ShowAlarmMap(const std::string& strDeviceGUID, int iZone)

@@ -63,12 +63,14 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
     void InitCIDFilter();
     void InitAlarmTableView();
     void SetColumnWidth();
     void FitColumnsToTexts();
+    void FixCounterWidths();
     void InitStyle();
     void ChangeFilterCount(int iCategory, int iDelta);
 

@@ -32,6 +32,42 @@ CCheckHeaderView::CCheckHeaderView(QWidget* pParent) : QHeaderView(Qt::Horizonta
     qRegisterMetaType<Qt::CheckState>("Qt::CheckState");
     setSectionsClickable(true);
     setHighlightSections(false);
+    connect(this, &QHeaderView::sectionCountChanged, this, &CCheckHeaderView::ForgetSizeHint);
+    connect(this, &QHeaderView::sectionResized, this, &CCheckHeaderView::ForgetSizeHint);
+}
+
+QSize CCheckHeaderView::sizeHint() const
+{
+    if (!m_cachedSizeHint.isValid())
+        m_cachedSizeHint = QHeaderView::sizeHint();
+    return m_cachedSizeHint;
+}
+
+void CCheckHeaderView::setModel(QAbstractItemModel* pModel)
+{
+    disconnect(m_headerDataConnection);
+    disconnect(m_resetConnection);
+    ForgetSizeHint();
+    QHeaderView::setModel(pModel);
+    if (pModel != nullptr) {
+        m_headerDataConnection =
+            connect(pModel, &QAbstractItemModel::headerDataChanged, this, &CCheckHeaderView::ForgetSizeHint);
+        m_resetConnection = connect(pModel, &QAbstractItemModel::modelReset, this, &CCheckHeaderView::ForgetSizeHint);
+    }
+}
+
+bool CCheckHeaderView::event(QEvent* pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+        ForgetSizeHint();
+        break;
+    default:
+        break;
+    }
+    return QHeaderView::event(pEvent);
 }
 
 bool CCheckHeaderView::HasCheckBox(const QAbstractItemModel* pModel, int iSection)

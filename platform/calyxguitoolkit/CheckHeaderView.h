@@ -20,10 +20,17 @@ public:
     // Sets the section's check state and applies it to the column's items.
     void SetSectionCheckState(int iSection, Qt::CheckState enumState);
 
+    // Kept until the header data, the sections, the font or the style change:
+    // the table asks for it at every layout, and working it out shapes every
+    // section's text.
+    QSize sizeHint() const override;
+    void setModel(QAbstractItemModel* pModel) override;
+
 signals:
     void SignalCheckStateChanged(int iSection, Qt::CheckState enumState);
 
 protected:
+    bool event(QEvent* pEvent) override;
     void paintSection(QPainter* pPainter, const QRect& rc, int iSection) const override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
@@ -31,7 +38,12 @@ protected:
 private:
     QRect CheckBoxRect(const QRect& rcSection) const;
 
+    void ForgetSizeHint() { m_cachedSizeHint = QSize(); }
+
     int m_iPressedSection = -1;
+    mutable QSize m_cachedSizeHint;
+    QMetaObject::Connection m_headerDataConnection;
+    QMetaObject::Connection m_resetConnection;
 };
 
 } // namespace CalyxGUIToolkit

@@ -2,6 +2,9 @@
 
 #include <calyxguitoolkit/ItemDataRole.h>
 
+#include <QCache>
+#include <QFont>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 namespace CalyxGUIToolkit {
@@ -13,6 +16,11 @@ namespace CalyxGUIToolkit {
 // the icon spacing; other cells are drawn as QStyledItemDelegate draws them.
 // Hovering an icon shows its tip (OperationTip1Role..3, 466..468) as a tool
 // tip. CTableView asks OperationRoleAt() on a click and emits SignalClicked.
+//
+// A cell of plain text only (no icon, check box, decoration or font of its
+// own, one line) is drawn from a cache of laid-out, elided texts: a live list
+// repaints the same few hundred cells many times a second, and shaping and
+// eliding each text anew is most of what a repaint costs.
 class CTableDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -35,8 +43,24 @@ public:
     bool helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView, const QStyleOptionViewItem& option,
                    const QModelIndex& miIndex) override;
 
+    // Laid-out texts kept for plain cells (tests and benchmarks).
+    int CachedTextCount() const { return m_textCache.size(); }
+
 private:
+    // Draws a plain text cell from the cache; false when the cell is not plain.
+    // The cell's text when it is plain (see above); false otherwise.
+    static bool PlainText(const QModelIndex& miIndex, QString& strText);
+    // Empties the caches when the font or style differ from theirs.
+    void UseFontAndStyle(const QFont& font, const QStyle* pStyle) const;
+    bool PaintPlainText(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& miIndex) const;
+    const QStaticText& CachedText(const QString& strText, const QFont& font, int iWidth,
+                                  Qt::TextElideMode eMode) const;
+
     int m_iSpacing = 4;
+    mutable QFont m_cachedFont; // the cache holds texts of this font only
+    mutable QCache<QString, QStaticText> m_textCache;
+    mutable QCache<QString, QSize> m_sizeCache; // size hints of plain cells, same font
+    mutable const QStyle* m_pCachedStyle = nullptr;
 };
 
 } // namespace CalyxGUIToolkit

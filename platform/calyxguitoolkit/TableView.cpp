@@ -20,6 +20,53 @@ CTableView::CTableView(QWidget* pParent) : QTreeView(pParent)
     setHeader(m_pHeader);
     m_pHeader->setStretchLastSection(true);
     m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &CTableView::OnFrameDue);
+}
+
+void CTableView::SetFrameInterval(int iMilliseconds)
+{
+    m_iFrameIntervalMs = qMax(0, iMilliseconds);
+    if (m_iFrameIntervalMs == 0 && m_frameTimer.isActive()) {
+        m_frameTimer.stop();
+        OnFrameDue();
+    }
+}
+
+void CTableView::doItemsLayout()
+{
+    HoldRepaintUntilNextFrame();
+    QTreeView::doItemsLayout();
+}
+
+void CTableView::HoldRepaintUntilNextFrame()
+{
+    if (m_iFrameIntervalMs == 0 || m_bPainting || m_frameTimer.isActive() || !m_lastPaint.isValid())
+        return;
+    const qint64 i64Since = m_lastPaint.elapsed();
+    if (i64Since >= m_iFrameIntervalMs)
+        return;
+    // Updates asked for until the frame is due are dropped; enabling them
+    // again repaints the whole viewport once. The header lays itself out with
+    // the rows and repaints too.
+    viewport()->setUpdatesEnabled(false);
+    header()->viewport()->setUpdatesEnabled(false);
+    m_frameTimer.start(int(m_iFrameIntervalMs - i64Since));
+}
+
+void CTableView::OnFrameDue()
+{
+    header()->viewport()->setUpdatesEnabled(true);
+    viewport()->setUpdatesEnabled(true);
+}
+
+void CTableView::paintEvent(QPaintEvent* pEvent)
+{
+    // A layout the paint itself runs must not hold the next frame.
+    m_bPainting = true;
+    QTreeView::paintEvent(pEvent);
+    m_bPainting = false;
+    m_lastPaint.start();
 }
 
 CCheckHeaderView* CTableView::GetCheckHeader() const

@@ -2,7 +2,9 @@
 
 #include <calyxguitoolkit/ItemDataRole.h>
 
+#include <QElapsedTimer>
 #include <QModelIndex>
+#include <QTimer>
 #include <QTreeView>
 
 namespace CalyxGUIToolkit {
@@ -26,6 +28,9 @@ class CCheckHeaderView;
 // - SignalCurrentIndexChanged(index) follows the view's current index.
 // - Subclasses overriding mouseReleaseEvent or currentChanged must call the
 //   base version to keep the two signals.
+// - Repaints after row changes come at most once a frame interval: a burst of
+//   rows lays the view out as they come but paints it once a frame, the
+//   first change after a quiet spell at once. Other paints are not held.
 class CTableView : public QTreeView
 {
     Q_OBJECT
@@ -38,6 +43,12 @@ public:
     // (no CTableDelegate on that cell, or no icon there).
     CItemDataRole OperationRoleAt(const QPoint& ptViewport) const;
 
+    // Least time between two repaints caused by row changes; 0: no limit.
+    void SetFrameInterval(int iMilliseconds);
+    int GetFrameInterval() const { return m_iFrameIntervalMs; }
+
+    void doItemsLayout() override;
+
 signals:
     void SignalClicked(const QModelIndex& miIndex, CalyxGUIToolkit::CItemDataRole enumRole);
     void SignalCurrentIndexChanged(const QModelIndex& miIndex);
@@ -46,8 +57,19 @@ protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void currentChanged(const QModelIndex& miCurrent, const QModelIndex& miPrevious) override;
+    void paintEvent(QPaintEvent* pEvent) override;
 
 private:
+    void HoldRepaintUntilNextFrame();
+    void OnFrameDue();
+
+    // 25 frames a second: smooth to the eye, a fraction of a busy GUI thread.
+    static constexpr int kDefaultFrameIntervalMs = 40;
+    int m_iFrameIntervalMs = kDefaultFrameIntervalMs;
+    QElapsedTimer m_lastPaint;
+    QTimer m_frameTimer;
+    bool m_bPainting = false;
+
     CCheckHeaderView* m_pHeader = nullptr;
     // Icon under the press; a click counts only when released on the same icon.
     QPersistentModelIndex m_miPressed;

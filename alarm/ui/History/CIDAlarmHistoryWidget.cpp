@@ -1,5 +1,6 @@
 #include "CIDAlarmHistoryWidget.h"
 #include "ui/AlarmLink.h"
+#include "ui/AlarmRowCommon.h"
 
 #include "ClientLogSearchObject.h"
 #include "FilterTreeViewEx.h"
@@ -55,10 +56,18 @@ const std::pair<int, int> kColumnWidths[] = {
     {Row::ColumnZone, 90}, {Row::ColumnPartition, 60}, {Row::ColumnDescription, 160},
 };
 
-QVariant CellData(const QModelIndex& miSource, int iColumn, int iRole)
-{
-    return miSource.sibling(miSource.row(), iColumn).data(iRole);
-}
+// Where the history table keeps a row's values (no address, no category).
+const AlarmRowCommon::RowColumns kRowColumns = [] {
+    AlarmRowCommon::RowColumns columns;
+    columns.iTime = Row::ColumnTime;
+    columns.iGUID = Row::ColumnDeviceName;
+    columns.iDeviceName = Row::ColumnDeviceName;
+    columns.iCIDCode = Row::ColumnCIDCode;
+    columns.iUser = Row::ColumnUser;
+    columns.iZone = Row::ColumnZone;
+    columns.iPartition = Row::ColumnPartition;
+    return columns;
+}();
 
 } // namespace
 
@@ -117,8 +126,8 @@ void CCIDAlarmHistoryWidget::InitTreeHeader()
     }
     m_pUi->pKorvaneLogWidget->SetModel(m_pModel);
     FitColumnWidths();
-    m_pUi->pFilterBtn->setIcon(QIcon(QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/Filter.png")));
-    m_pUi->pBatchBtn->setIcon(QIcon(QStringLiteral(":/CalyxDesk/Korvane/Images/Korvane/Process.png")));
+    m_pUi->pFilterBtn->setIcon(QIcon(AlarmRowCommon::IconPath(QStringLiteral("Filter"))));
+    m_pUi->pBatchBtn->setIcon(QIcon(AlarmRowCommon::IconPath(QStringLiteral("Process"))));
 }
 
 void CCIDAlarmHistoryWidget::FitColumnWidths()
@@ -280,7 +289,7 @@ void CCIDAlarmHistoryWidget::OnClickAction(const QModelIndex& miIndex, CalyxGUIT
     const QModelIndex miSource = m_pUi->pKorvaneLogWidget->GetTreeView()->MapToSourceIndex(miIndex);
     if (!miSource.isValid())
         return;
-    const int iZone = CellData(miSource, Row::ColumnZone, Row::NumberRole).toInt();
+    const int iZone = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns).iZone;
     if (miSource.column() != Row::ColumnOperation)
         return;
     AlarmLink::OnOperationIcon(
@@ -304,36 +313,21 @@ void CCIDAlarmHistoryWidget::ProcessLogRows(const QModelIndex& miSource)
     if (!miSource.isValid() || miSource.model() != m_pModel)
         return;
     SetRowProcessed(miSource);
-    // The time comes from the number kept with the row, not from its local
-    // display text (which repeats in the hour the clocks go back).
-    const ProcessAlarmLogRecord record(
-        -1, CellData(miSource, Row::ColumnTime, Row::TimeRole).toLongLong(),
-        CellData(miSource, Row::ColumnDeviceName, Row::GUIDRole).toString().toStdString(), std::string(),
-        CellData(miSource, Row::ColumnDeviceName, Qt::DisplayRole).toString().toStdString(),
-        CellData(miSource, Row::ColumnCIDCode, Qt::DisplayRole).toString().toStdString(),
-        CellData(miSource, Row::ColumnUser, Row::NumberRole).toInt(),
-        CellData(miSource, Row::ColumnUser, Row::UserNameRole).toString().toStdString(),
-        CellData(miSource, Row::ColumnZone, Row::NumberRole).toInt(),
-        CellData(miSource, Row::ColumnPartition, Row::NumberRole).toInt(), -1, 0, true);
+    const ProcessAlarmLogRecord record = AlarmRowCommon::ProcessedRecord(miSource, kRowColumns);
     CKorvaneLog::UpdateProcessStatus({record}, true);
 }
 
 void CCIDAlarmHistoryWidget::LinkPreview(const QModelIndex& miSource)
 {
-    const std::string strGUID = CellData(miSource, Row::ColumnDeviceName, Row::GUIDRole).toString().toStdString();
-    const int iZone = CellData(miSource, Row::ColumnZone, Row::NumberRole).toInt();
-    const int64_t i64Time = CellData(miSource, Row::ColumnTime, Row::TimeRole).toLongLong();
-    AlarmLinkPreview(strGUID, iZone, i64Time);
+    const AlarmRowCommon::LinkTarget target = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns);
+    AlarmLinkPreview(target.strDeviceGUID, target.iZone, target.i64AlarmTime);
 }
 
 void CCIDAlarmHistoryWidget::AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime)
 {
     Q_UNUSED(i64AlarmTime);
     std::vector<int> vecCameraID;
-    if (!AlarmLink::FindPreviewCameras(
-            this, strDeviceGUID, iZone, tr("No region found in groups."),
-            tr("It has not config the trigger camera!Please config the trigger camera in the Event Management!"),
-            vecCameraID))
+    if (!AlarmLink::FindPreviewCameras(this, strDeviceGUID, iZone, vecCameraID))
         return;
     // The linked cameras would now play in the preview dialog (from the alarm
     // time to five seconds after it); that dialog comes with the play window.
@@ -341,9 +335,8 @@ void CCIDAlarmHistoryWidget::AlarmLinkPreview(const std::string& strDeviceGUID, 
 
 void CCIDAlarmHistoryWidget::LinkMap(const QModelIndex& miSource)
 {
-    const std::string strGUID = CellData(miSource, Row::ColumnDeviceName, Row::GUIDRole).toString().toStdString();
-    const int iZone = CellData(miSource, Row::ColumnZone, Row::NumberRole).toInt();
-    ShowAlarmMap(strGUID, iZone);
+    const AlarmRowCommon::LinkTarget target = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns);
+    ShowAlarmMap(target.strDeviceGUID, target.iZone);
 }
 
 void CCIDAlarmHistoryWidget::ShowAlarmMap(const std::string& strDeviceGUID, int iZone)

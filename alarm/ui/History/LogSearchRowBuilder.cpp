@@ -3,6 +3,7 @@
 #include "LogSearchData.h"
 
 #include "logical/CIDReportFilter.h"
+#include "ui/AlarmRowCommon.h"
 
 #include <calyxguitoolkit/ItemDataRole.h>
 #include <calyxguitoolkit/TreeViewItem.h>
@@ -19,14 +20,11 @@ namespace {
 
 using CalyxGUIToolkit::CTreeViewItem;
 
+const char kContext[] = "KorvanePlugin::CLogSearchThread";
+
 QString Tr(const char* pszText)
 {
-    return QCoreApplication::translate("KorvanePlugin::CLogSearchThread", pszText);
-}
-
-QVariant Pixmap(const char* pszPath)
-{
-    return QPixmap(QString::fromLatin1(pszPath));
+    return QCoreApplication::translate(kContext, pszText);
 }
 
 void PutTwoDigits(char* p, int iValue)
@@ -39,20 +37,17 @@ void PutTwoDigits(char* p, int iValue)
 
 void CLogSearchRowBuilder::Prepare()
 {
-    m_categoryPixmaps[1] = Pixmap(":/CalyxDesk/Korvane/Images/Korvane/Alarm.png");
-    m_categoryPixmaps[2] = Pixmap(":/CalyxDesk/Korvane/Images/Korvane/Exception.png");
-    m_categoryPixmaps[3] = Pixmap(":/CalyxDesk/Korvane/Images/Korvane/Recover.png");
-    m_categoryPixmaps[4] = Pixmap(":/CalyxDesk/Korvane/Images/Korvane/Operation.png");
-    m_categoryTexts[1] = Tr("Alarm");
-    m_categoryTexts[2] = Tr("Exception");
-    m_categoryTexts[3] = Tr("Recover");
-    m_categoryTexts[4] = Tr("Operation");
-    m_processPixmap = Pixmap(":/CalyxDesk/Korvane/Images/Korvane/Process.png");
-    m_previewPixmap = Pixmap(":/CalyxDesk/Korvane/Images/Korvane/Preview.png");
-    m_mapPixmap = Pixmap(":/CalyxDesk/Korvane/Images/Korvane/MapLink.png");
-    m_processTip = Tr("Process");
-    m_previewTip = Tr("Preview");
-    m_mapTip = Tr("Map");
+    const AlarmRowCommon::RowDecorations decorations = AlarmRowCommon::RowDecorations::Load(kContext);
+    for (int iCategory = 1; iCategory <= AlarmRowCommon::kCategoryCount; ++iCategory) {
+        m_categoryPixmaps[iCategory] = decorations.pixCategory[iCategory];
+        m_categoryTexts[iCategory] = decorations.strCategory[iCategory];
+    }
+    m_processPixmap = decorations.pixProcess;
+    m_previewPixmap = decorations.pixPreview;
+    m_mapPixmap = decorations.pixMap;
+    m_processTip = decorations.strProcessTip;
+    m_previewTip = decorations.strPreviewTip;
+    m_mapTip = decorations.strMapTip;
     m_processedText = Tr("Processed");
     m_unprocessText = Tr("UnProcess");
     m_userTexts[0] = Tr("KeyBoard User");

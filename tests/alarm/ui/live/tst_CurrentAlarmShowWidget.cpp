@@ -319,7 +319,12 @@ void TestCurrentAlarmShowWidget::previewChecksRegionAndCameras_data()
     QTest::addColumn<int>("flag");
     QTest::addColumn<uint>("region");
     QTest::addColumn<QString>("notice"); // empty: none
-    QTest::newRow("preview off") << 0 << 1u << "";
+    // With the preview off the zones that would give a notice give none: the
+    // flag alone decides.
+    QTest::newRow("preview off, zone without cameras") << 0 << 2u << "";
+    QTest::newRow("preview off, zone the host does not have") << 0 << 9u << "";
+    QTest::newRow("preview on as any value but 0")
+        << 7 << 2u << "It has not config the trigger camera!Please config the trigger camera in the Event Management!";
     QTest::newRow("zone with a camera") << 1 << 1u << "";
     QTest::newRow("zone without cameras")
         << 1 << 2u << "It has not config the trigger camera!Please config the trigger camera in the Event Management!";

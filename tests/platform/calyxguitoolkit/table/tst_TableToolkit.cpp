@@ -67,6 +67,21 @@ struct Fixture
     CTableView view;
 };
 
+class CPaintCounter : public QObject
+{
+public:
+    explicit CPaintCounter(QWidget* pWidget) { pWidget->installEventFilter(this); }
+    int iPaints = 0;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            ++iPaints;
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
+
 } // namespace
 
 class TestTableToolkit : public QObject
@@ -83,6 +98,9 @@ private slots:
     void currentIndexIsSignalled();
     void sortIndexByRowOrdersRowsThenColumns();
     void viewIsAFlatTable();
+    void rowChangesRepaintOnceAFrame();
+    void plainCellSizeFollowsTheFont();
+    void headerSizeHintFollowsHeaderData();
 };
 
 void TestTableToolkit::clickOnIconEmitsItsRole_data()
@@ -254,6 +272,70 @@ void TestTableToolkit::viewIsAFlatTable()
     QVERIFY(qobject_cast<CCheckHeaderView*>(view.header()) != nullptr);
     // Queued connections carry the role.
     QVERIFY(QMetaType::type("CalyxGUIToolkit::CItemDataRole") != QMetaType::UnknownType);
+}
+
+void TestTableToolkit::rowChangesRepaintOnceAFrame()
+{
+    QStandardItemModel model(0, 1);
+    CTableView view;
+    view.setModel(&model);
+    view.SetFrameInterval(0);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const CPaintCounter paints(view.viewport());
+    model.appendRow(new QStandardItem(QStringLiteral("first")));
+    QTRY_VERIFY(paints.iPaints > 0); // no limit: each change paints
+
+    // A frame far away: the burst is laid out as it comes but not painted.
+    view.SetFrameInterval(60000);
+    const int iBefore = paints.iPaints;
+    for (int i = 0; i < 20; ++i) {
+        model.insertRow(0, new QStandardItem(QString::number(i)));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(paints.iPaints, iBefore);
+    QCOMPARE(view.indexAt(view.visualRect(view.model()->index(0, 0)).center()).data().toString(),
+             QStringLiteral("19"));
+    // The held frame comes: one repaint shows the whole burst.
+    view.SetFrameInterval(0);
+    QTRY_VERIFY(paints.iPaints > iBefore);
+    QVERIFY(view.viewport()->updatesEnabled());
+}
+
+void TestTableToolkit::plainCellSizeFollowsTheFont()
+{
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("a plain text")));
+    CTableView view;
+    view.setModel(&model);
+    CTableDelegate delegate;
+    QStyledItemDelegate plain;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    const QModelIndex miCell = model.index(0, 0);
+    QCOMPARE(delegate.sizeHint(option, miCell), plain.sizeHint(option, miCell));
+    option.font.setPointSize(option.font.pointSize() * 3);
+    QCOMPARE(delegate.sizeHint(option, miCell), plain.sizeHint(option, miCell));
+    model.item(0)->setText(QStringLiteral("a plain text, longer now"));
+    QCOMPARE(delegate.sizeHint(option, miCell), plain.sizeHint(option, miCell));
+}
+
+void TestTableToolkit::headerSizeHintFollowsHeaderData()
+{
+    QStandardItemModel model(0, 2);
+    model.setHeaderData(0, Qt::Horizontal, QStringLiteral("One"));
+    CTableView view;
+    view.setModel(&model);
+    const int iOneLine = view.header()->sizeHint().height();
+    model.setHeaderData(0, Qt::Horizontal, QStringLiteral("One\nTwo\nThree"));
+    QVERIFY(view.header()->sizeHint().height() > iOneLine);
+    QFont font = view.header()->font();
+    const int iThreeLines = view.header()->sizeHint().height();
+    font.setPointSize(font.pointSize() * 2);
+    view.header()->setFont(font);
+    QVERIFY(view.header()->sizeHint().height() > iThreeLines);
 }
 
 QTEST_MAIN(TestTableToolkit)

@@ -448,7 +448,11 @@ void TestCIDAlarmHistoryWidget::previewChecks_data()
     QTest::addColumn<QString>("strGUID");
     QTest::addColumn<int>("iZone");
     QTest::addColumn<QStringList>("notices");
-    QTest::newRow("preview off") << 0 << kHostGUID << 2 << QStringList{};
+    // With the preview off the rows that would give a notice give none: the
+    // flag alone decides.
+    QTest::newRow("preview off, unknown device") << 0 << "{OTHER}" << 2 << QStringList{};
+    QTest::newRow("preview off, zone without a camera") << 0 << kHostGUID << 3 << QStringList{};
+    QTest::newRow("preview on as any value but 0") << 7 << "{OTHER}" << 2 << QStringList{"No region found in groups."};
     QTest::newRow("unknown device") << 1 << "{OTHER}" << 2 << QStringList{"No region found in groups."};
     QTest::newRow("zone the device lacks") << 1 << kHostGUID << 12 << QStringList{"No region found in groups."};
     QTest::newRow("zone without a camera")
