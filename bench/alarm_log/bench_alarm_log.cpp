@@ -7,7 +7,7 @@
 // Sizes: KORVANE_BENCH_ALARM_LOG_ROWS (100000), KORVANE_BENCH_ALARM_LOG_STEADY_SECONDS (5),
 // KORVANE_BENCH_ALARM_LOG_STEADY_RATE (2000 records/s).
 
-#include "AlarmDbFixture.h"
+#include <AlarmDbFixture.h>
 
 #include "logical/Database/ProcessAlarmLogRecord.h"
 #include "logical/Log/KorvaneLog.h"

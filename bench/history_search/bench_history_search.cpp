@@ -5,7 +5,7 @@
 // KORVANE_BENCH_HISTORY_ROWS sets the matching rows (default 100000); half as
 // many again lie outside the range, before and after it.
 
-#include "HistoryLogFixture.h"
+#include <HistoryLogFixture.h>
 
 #include "ui/History/CIDAlarmHistoryWidget.h"
 #include "ui/History/FilterTreeViewEx.h"

@@ -8,7 +8,7 @@
 #include "logical/Log/LogWorker.h"
 #include "ui/CurrentAlarmDealMainFrame.h"
 
-#include "../ui/live/LiveTestSupport.h"
+#include <LiveTestSupport.h>
 
 #include <TestDataDir.h>
 

@@ -1,7 +1,7 @@
 // A database that cannot be used: a log line, false results, no crash, no
 // hang, and the module goes on working without storage.
 
-#include "../support/AlarmDbFixture.h"
+#include <AlarmDbFixture.h>
 
 #include "KorvaneGlobal.h"
 #include "logical/AlarmSubscriptionItem.h"

@@ -1,4 +1,4 @@
-#include "../support/AlarmDbFixture.h"
+#include <AlarmDbFixture.h>
 
 #include "KorvaneGlobal.h"
 #include "logical/AlarmSubscriptionItem.h"

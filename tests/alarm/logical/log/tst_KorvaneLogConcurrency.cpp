@@ -1,7 +1,7 @@
 // The three users of the one connection at once: the worker inserting in
 // batches, the GUI thread saving the subscription, a search thread reading.
 
-#include "../support/AlarmDbFixture.h"
+#include <AlarmDbFixture.h>
 
 #include "logical/AlarmSubscriptionItem.h"
 #include "logical/Database/AlarmSubscriptionTable.h"

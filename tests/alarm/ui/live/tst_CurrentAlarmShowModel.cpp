@@ -1,4 +1,4 @@
-#include "LiveTestSupport.h"
+#include <LiveTestSupport.h>
 
 #include "listener/CIDAlarmInfoEvent.h"
 #include "ui/CurrentAlarmShowModel.h"

@@ -1,4 +1,4 @@
-#include "LiveTestSupport.h"
+#include <LiveTestSupport.h>
 
 #include "PluginStateHolder.h"
 #include "ui/AlarmSubscribeDlg.h"

@@ -1,4 +1,4 @@
-#include "HistoryLogFixture.h"
+#include <HistoryLogFixture.h>
 
 #include "PluginStateHolder.h"
 #include "KorvaneUI.h"

@@ -1,4 +1,4 @@
-#include "HistoryLogFixture.h"
+#include <HistoryLogFixture.h>
 
 #include "logical/CIDReportFilter.h"
 #include "ui/History/AlarmLogSearchData.h"

@@ -3,7 +3,7 @@
 // database in a temporary directory with the log worker running, and alarms
 // emitted as the host emits them.
 
-#include "../../logical/support/AlarmDbFixture.h"
+#include "AlarmDbFixture.h"
 
 #include <tessarel/ClientAlarmEventPool.h>
 
