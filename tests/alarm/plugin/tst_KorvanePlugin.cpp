@@ -59,6 +59,17 @@ std::vector<Corvel::Simulation::LogEntry> EntriesContaining(const Corvel::Simula
     return found;
 }
 
+// Points the module at a data directory below a regular file: nothing can be created there.
+bool UseUnusableDataDir(const CTestDataDir& dir)
+{
+    QFile blocker(dir.FilePath(QStringLiteral("blocker")));
+    if (!blocker.open(QIODevice::WriteOnly))
+        return false;
+    blocker.close();
+    Corvel::Simulation::SetCurExeDir(dir.FilePath(QStringLiteral("blocker/data")).toStdString());
+    return true;
+}
+
 QStringList Tables(const QString& strFile)
 {
     Tabulon::CSQLite3Conn conn;
@@ -153,12 +164,8 @@ private slots:
 
     void failingDatabaseCheckLeavesInitFalse()
     {
-        // The data directory lies below a regular file: nothing can be created there.
         CTestDataDir dir;
-        QFile blocker(dir.FilePath(QStringLiteral("blocker")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        Corvel::Simulation::SetCurExeDir(dir.FilePath(QStringLiteral("blocker/data")).toStdString());
+        QVERIFY(UseUnusableDataDir(dir));
 
         Corvel::Simulation::LogRecorder recorder;
         CKorvanePlugin plugin;
@@ -175,10 +182,7 @@ private slots:
     void writesWhileTheLogIsStoppedAreCountedNotQueued()
     {
         CTestDataDir dir;
-        QFile blocker(dir.FilePath(QStringLiteral("blocker")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        Corvel::Simulation::SetCurExeDir(dir.FilePath(QStringLiteral("blocker/data")).toStdString());
+        QVERIFY(UseUnusableDataDir(dir));
         Corvel::Simulation::SetClock(LiveTest::kT0);
 
         CKorvanePlugin plugin;
