@@ -20,7 +20,7 @@ namespace {
 QByteArray Site(const char* pszHost, const char* pszCamera)
 {
     return QString::fromUtf8(R"({ "alarmHosts": [ { "account": "1234", "guid": "{A}", "zones": 4 %1 } ],
-                                "cameras": [ { "id": 1, "links": [ { "alarmHost": "1234", "region": 0 } ] %2 } ] })")
+                                "cameras": [ { "id": 1 %2 } ] })")
         .arg(QLatin1String(pszHost), QLatin1String(pszCamera))
         .toUtf8();
 }
