@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -92,7 +93,8 @@ constexpr int kRecordTypes = 3;       // 0 schedule, 1 motion, 2 alarm
 constexpr int kHostCategory = 101;
 constexpr int kShownLength = 40; // of a bad value in a message
 
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 
 // A value as the file has it, cut when long.
 QString Shown(const QJsonValue& value)
@@ -195,12 +197,13 @@ bool CSiteReader::Time(const QJsonObject& o, const QString& strPath, const char*
     const QString strField = Path(strPath, pszKey);
     if (value.isUndefined())
         return Fail(strField, QStringLiteral("is missing"));
-    QString strText = value.toString();
-    if (strText.endsWith(QLatin1Char('Z')))
-        strText.chop(1);
-    QDateTime time = QDateTime::fromString(strText, kTimeFormat);
-    time.setTimeSpec(Qt::UTC);
-    if (!value.isString() || !time.isValid())
+    static const QRegularExpression form(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})T(\\d{2}:\\d{2}:\\d{2})Z?$"));
+    const QRegularExpressionMatch match = form.match(value.toString());
+    // Date and time apart: read as local time first, a UTC time in a
+    // daylight-saving gap would not exist.
+    const QDateTime time(QDate::fromString(match.captured(1), kDateFormat),
+                         QTime::fromString(match.captured(2), kTimeFormat), Qt::UTC);
+    if (!value.isString() || !match.hasMatch() || !time.isValid())
         return Fail(strField, QStringLiteral("is %1, not a UTC time yyyy-MM-ddThh:mm:ss").arg(Shown(value)));
     i64OutMs = time.toMSecsSinceEpoch();
     if (i64OutMs < 0)

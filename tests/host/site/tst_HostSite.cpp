@@ -27,9 +27,7 @@ QByteArray Site(const char* pszHost, const char* pszCamera)
 
 int64_t Ms(const char* pszUtc)
 {
-    QDateTime time = QDateTime::fromString(QLatin1String(pszUtc), Qt::ISODate);
-    time.setTimeSpec(Qt::UTC);
-    return time.toMSecsSinceEpoch();
+    return QDateTime::fromString(QLatin1String(pszUtc) + QLatin1Char('Z'), Qt::ISODate).toMSecsSinceEpoch();
 }
 
 } // namespace
@@ -120,6 +118,9 @@ void TestHostSite::badSitesAreRefusedByName_data()
     QTest::newRow("time with an offset")
         << Site("", R"(, "recordings": [{"begin": "2026-01-05T08:00:00+02:00", "end": "2026-01-05T09:00:00"}])")
         << QStringLiteral("cameras[0].recordings[0].begin is \"2026-01-05T08:00:00+02:00\", not a UTC time");
+    QTest::newRow("day that does not exist")
+        << Site("", R"(, "recordings": [{"begin": "2026-02-30T08:00:00", "end": "2026-03-01T09:00:00"}])")
+        << QStringLiteral("cameras[0].recordings[0].begin is \"2026-02-30T08:00:00\", not a UTC time");
     QTest::newRow("segment type") << Site("", R"(, "recordings": [{"begin": "2026-01-05T08:00:00",
                                                                    "end": "2026-01-05T09:00:00", "type": 3}])")
                                   << QStringLiteral("cameras[0].recordings[0].type is 3, out of range 0..2");
