@@ -200,7 +200,8 @@ void TestHostShutdown::highRateStillQuitsOnTime()
     // What was sent and what is owed add up to the rate over the run.
     QVERIFY2(i64Sent + i64Owed >= qint64(kRate) * kQuitAfterMs / 1000 * 9 / 10, qPrintable(host.Out()));
     QVERIFY2(i64Sent + i64Owed <= qint64(kRate) * (iElapsedMs + 1000) / 1000, qPrintable(host.Out()));
-    if (i64Owed * 1000 > qint64(kRate) * kQuitAfterMs / 4)
+    // Half a second behind at the end was a quarter second behind at some tick.
+    if (i64Owed * 2 > qint64(kRate))
         QVERIFY2(strErr.contains(QLatin1String("the generator cannot keep --rate 100000")), qPrintable(strErr));
     QCOMPARE(qint64(LogRowCount(dir.filePath(QStringLiteral("CurrentKorvane")))), i64Sent);
 }
