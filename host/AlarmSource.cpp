@@ -12,6 +12,11 @@ namespace {
 constexpr int kCIDAlarmType = 1600;
 constexpr unsigned int kNone = static_cast<unsigned int>(-1);
 constexpr unsigned int kPanelUserType = 3; // the panel reports as the system
+// GUI time one generator tick may take; what it owes beyond waits for the
+// next tick, so timers and the page's own events still get their turn.
+constexpr qint64 kTickBudgetNs = 10 * 1000 * 1000;
+// A backlog of more than this many milliseconds of alarms: the rate is out of reach.
+constexpr int64_t kBehindMs = 250;
 
 } // namespace
 
@@ -60,23 +65,26 @@ bool CAlarmSource::ToEventData(const ContactIdMessage& message, int64_t tPulse, 
     return true;
 }
 
-void CAlarmSource::Emit(const ContactIdMessage& message)
+bool CAlarmSource::Emit(const ContactIdMessage& message)
 {
     Tessarel::ClientAlarmEventData data;
-    if (ToEventData(message, Corvel::TimeUtil::Now(), data))
-        Tessarel::Simulation::EmitClientAlarm(data);
+    if (!ToEventData(message, Corvel::TimeUtil::Now(), data))
+        return false;
+    Tessarel::Simulation::EmitClientAlarm(data);
+    return true;
 }
 
 void CAlarmSource::StartReplay(int iIntervalMs)
 {
     m_iNextReplay = 0;
+    m_iReplaySent = 0;
     m_replayTimer.start(qMax(0, iIntervalMs));
 }
 
 void CAlarmSource::OnReplayTick()
 {
-    if (m_iNextReplay < m_vecReplay.size())
-        Emit(m_vecReplay.at(m_iNextReplay++));
+    if (m_iNextReplay < m_vecReplay.size() && Emit(m_vecReplay.at(m_iNextReplay++)))
+        ++m_iReplaySent;
     if (m_iNextReplay >= m_vecReplay.size()) {
         m_replayTimer.stop();
         emit SignalReplayFinished();
@@ -89,6 +97,7 @@ void CAlarmSource::StartRandom(int iPerSecond)
         return;
     m_iPerSecond = iPerSecond;
     m_i64RandomSent = 0;
+    m_bBehindReported = false;
     m_randomClock.start();
     // Up to 100 ticks a second; each sends what the rate owes by then.
     m_randomTimer.start(qMax(10, 1000 / iPerSecond));
@@ -101,7 +110,9 @@ void CAlarmSource::OnRandomTick()
     if (hosts.empty() || codes.empty())
         return;
     const int64_t i64Due = m_randomClock.elapsed() * m_iPerSecond / 1000;
-    for (; m_i64RandomSent < i64Due; ++m_i64RandomSent) {
+    QElapsedTimer budget;
+    budget.start();
+    for (; m_i64RandomSent < i64Due && budget.nsecsElapsed() < kTickBudgetNs; ++m_i64RandomSent) {
         const auto& host = hosts[std::uniform_int_distribution<size_t>(0, hosts.size() - 1)(m_rng)];
         const int iCode = codes[std::uniform_int_distribution<size_t>(0, codes.size() - 1)(m_rng)];
         ContactIdMessage message;
@@ -112,4 +123,15 @@ void CAlarmSource::OnRandomTick()
         message.iZone = host.iZoneCount > 0 ? std::uniform_int_distribution<int>(1, host.iZoneCount)(m_rng) : 0;
         Emit(message);
     }
+    if (!m_bBehindReported && (i64Due - m_i64RandomSent) * 1000 > kBehindMs * m_iPerSecond) {
+        m_bBehindReported = true;
+        emit SignalFallingBehind(static_cast<int>(m_i64RandomSent * 1000 / qMax<qint64>(1, m_randomClock.elapsed())));
+    }
+}
+
+int64_t CAlarmSource::RandomBehind() const
+{
+    if (m_iPerSecond <= 0 || !m_randomClock.isValid())
+        return 0;
+    return qMax<int64_t>(0, m_randomClock.elapsed() * m_iPerSecond / 1000 - m_i64RandomSent);
 }

@@ -31,8 +31,15 @@ public:
     // One message every iIntervalMs (0: as fast as the event loop runs);
     // SignalReplayFinished once the last one has been emitted.
     void StartReplay(int iIntervalMs);
-    // iPerSecond random reports over the catalogue and the site's zones.
+    // iPerSecond random reports over the catalogue and the site's zones. Each
+    // tick sends what the rate owes within a time budget and carries the rest
+    // over; SignalFallingBehind once when the backlog passes a quarter second's worth.
     void StartRandom(int iPerSecond);
+
+    int ReplaySent() const { return m_iReplaySent; }
+    int64_t RandomSent() const { return m_i64RandomSent; }
+    // What the rate owes by now and has not been sent.
+    int64_t RandomBehind() const;
 
     // The host's event for a message of one of the site's alarm hosts; the
     // pulse time is tPulse. false for an account the site does not have.
@@ -40,19 +47,24 @@ public:
 
 signals:
     void SignalReplayFinished();
+    // The rate cannot be kept; iReached is what was sent a second so far.
+    void SignalFallingBehind(int iReached);
 
 private:
     void OnReplayTick();
     void OnRandomTick();
-    static void Emit(const ContactIdMessage& message);
+    // false for an account the site does not have (any more).
+    static bool Emit(const ContactIdMessage& message);
 
     QVector<ContactIdMessage> m_vecReplay;
     int m_iNextReplay = 0;
+    int m_iReplaySent = 0;
     QTimer m_replayTimer;
 
     QTimer m_randomTimer;
     QElapsedTimer m_randomClock;
     int m_iPerSecond = 0;
     int64_t m_i64RandomSent = 0;
+    bool m_bBehindReported = false;
     std::mt19937 m_rng;
 };

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int kLength = 16;
+constexpr int kExcerptLength = 64; // characters of a rejected line shown back
 
 // Value of a digit in the sum: 0 is 10, B-F are 11-15; -1 if not allowed.
 int DigitValue(QChar c, bool bHexAllowed)
@@ -37,6 +38,22 @@ bool AllDecimal(const QStringRef& text)
 }
 
 } // namespace
+
+QString CContactIdReader::Excerpt(const QString& strLine)
+{
+    QString strShown;
+    for (QChar c : strLine.left(kExcerptLength)) {
+        if (c.isPrint())
+            strShown += c;
+        else if (c.unicode() <= 0xFF)
+            strShown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            strShown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    if (strLine.size() > kExcerptLength)
+        strShown += QStringLiteral("...(%1 bytes)").arg(strLine.toUtf8().size());
+    return strShown;
+}
 
 QString ContactIdMessage::CIDCode() const
 {
@@ -126,7 +143,7 @@ bool CContactIdReader::ReadFile(const QString& strPath, QVector<ContactIdMessage
         ContactIdMessage message;
         QString strReason;
         if (!Parse(strText, message, strReason)) {
-            errors << strPath << ':' << iLine << ": " << strReason << ": " << strText << '\n';
+            errors << strPath << ':' << iLine << ": " << strReason << ": " << Excerpt(strText) << '\n';
             continue;
         }
         message.iLine = iLine;

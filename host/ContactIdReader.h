@@ -31,9 +31,13 @@ public:
     // The 16 characters of the message, with its checksum digit.
     static QString Compose(const ContactIdMessage& message);
 
+    // A line as it may be shown back: its first characters, what is not
+    // printable as \xNN, and the size when cut ("...(N bytes)").
+    static QString Excerpt(const QString& strLine);
+
     // Every message of a file, one a line; blank lines and lines starting
     // with '#' are skipped. A line that fails is reported on errors as
-    // "FILE:LINE: reason: text" and skipped. false if the file cannot be read.
+    // "FILE:LINE: reason: excerpt" and skipped. false if the file cannot be read.
     static bool ReadFile(const QString& strPath, QVector<ContactIdMessage>& messages, QTextStream& errors,
                          QString& strError);
 };

@@ -7,7 +7,12 @@
 bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QString& strError)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in host application that loads the Korvane plug-in."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Stand-in host application that loads the Korvane plug-in.\n"
+        "SIGTERM, SIGINT and SIGHUP quit as --quit-after does: the log is written, --list-out too.\n"
+        "Exit status: 0 done; 1 the host could not do its work (site, plug-in, replay, screenshot,\n"
+        "--list-out); 2 a bad command line; 3 the plug-in's alarm log failed (its Init failed, or it\n"
+        "logged a FATAL line or a database ERROR line): alarms may not have been logged."));
     parser.addHelpOption();
     const QCommandLineOption site(QStringLiteral("site"), QStringLiteral("Site description (JSON)."),
                                   QStringLiteral("FILE"));

@@ -6,7 +6,11 @@
 #include "HostWindow.h"
 #include "LatencyProbe.h"
 #include "LiveListDump.h"
+#include "LogFailureWatch.h"
 #include "PluginHost.h"
+#include "QuitSignals.h"
+
+#include "KorvaneGlobal.h"
 
 #include <calyxdesk/IAbstractWidget.h>
 #include <corvel/FileUtil.h>
@@ -25,6 +29,9 @@
 #include <memory>
 
 namespace {
+
+// Exit codes beside 0, 1 (the host could not do its work) and 2 (bad command line).
+constexpr int kExitLogFailed = 3; // the plug-in's alarm log failed: alarms may be lost
 
 int Fail(const QString& strMessage)
 {
@@ -69,16 +76,25 @@ int main(int argc, char** argv)
     if (!bSite)
         return Fail(strError);
 
+    // Signals that come while the plug-in starts wait in the socket pair
+    // until the event loop runs.
+    CQuitSignals quitSignals;
+    if (!quitSignals.Install(strError))
+        return Fail(strError);
+
     const QString strPlugin = options.strPluginPath.isEmpty()
                                   ? QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("libKorvanePlugin.so"))
                                   : options.strPluginPath;
     CPluginHost host;
     if (!host.Load(strPlugin, strError))
         return Fail(strError);
-    if (!host.Start())
+    // Watches from Init to the end of Uninit, where the queued log tasks run.
+    auto pLogWatch = std::make_unique<CLogFailureWatch>(KorvanePlugin::kLogTag);
+    const bool bInit = host.Start();
+    if (!bInit)
         QTextStream(stderr) << "korvane-host: the plug-in's Init failed; the page runs without its alarm log\n";
     QTextStream(stdout) << "database: "
-                        << QString::fromStdString(Corvel::FileUtil::GetCurExeDirUtf8()) << "CurrentKorvane\n";
+                        << QString::fromStdString(Corvel::FileUtil::GetCurExeDirUtf8()) << "CurrentKorvane" << Qt::endl;
 
     auto pWindow = std::make_unique<CHostWindow>(host.Page());
     pWindow->show();
@@ -91,6 +107,18 @@ int main(int argc, char** argv)
         pProbe = std::make_unique<CLatencyProbe>(pView ? pView->viewport() : pWindow.get());
         pProbe->Start();
     }
+
+    // Every way to quit goes here: the same order, the same files written.
+    auto quit = [&] {
+        if (!options.strScreenshot.isEmpty() && !WriteScreenshot(pWindow.get(), options.strScreenshot))
+            iExit = 1;
+        QApplication::quit();
+    };
+    QObject::connect(&quitSignals, &CQuitSignals::SignalQuitRequested, &app, [&](int iSignal) {
+        QTextStream(stderr) << "korvane-host: " << CQuitSignals::Name(iSignal) << ", quitting\n";
+        quit();
+    });
+
     CAlarmSource source;
     if (!options.strReplayFile.isEmpty()) {
         QTextStream errors(stderr);
@@ -99,22 +127,24 @@ int main(int argc, char** argv)
             host.Shutdown();
             return Fail(strError);
         }
+        QObject::connect(&source, &CAlarmSource::SignalReplayFinished, &app, [&] {
+            QTextStream(stdout) << "replay: " << source.ReplaySent() << " alarms emitted" << Qt::endl;
+        });
         source.StartReplay(options.iReplayIntervalMs);
         if (pProbe)
             QObject::connect(&source, &CAlarmSource::SignalReplayFinished, pProbe.get(), &CLatencyProbe::MarkSteady);
     } else if (pProbe) {
         pProbe->MarkSteady();
     }
+    QObject::connect(&source, &CAlarmSource::SignalFallingBehind, &app, [&](int iReached) {
+        QTextStream(stderr) << "korvane-host: the generator cannot keep --rate " << options.iRate << "; it reaches about "
+                            << iReached << " alarms a second and carries the rest over\n";
+    });
     source.StartRandom(options.iRate);
     if (options.bQuitWhenIdle) {
         // Every replayed alarm has reached the page, and its log task the
         // worker's queue, when the replay ends; Uninit at exit runs the queue
         // before it returns, so quitting now loses nothing.
-        auto quit = [&] {
-            if (!options.strScreenshot.isEmpty() && !WriteScreenshot(pWindow.get(), options.strScreenshot))
-                iExit = 1;
-            QApplication::quit();
-        };
         if (options.strReplayFile.isEmpty())
             QTimer::singleShot(0, &app, quit);
         else
@@ -126,14 +156,13 @@ int main(int argc, char** argv)
                 iExit = 1;
         });
     }
-    if (options.iQuitAfterMs >= 0) {
-        QTimer::singleShot(options.iQuitAfterMs, &app, [&] {
-            if (!options.strScreenshot.isEmpty() && !WriteScreenshot(pWindow.get(), options.strScreenshot))
-                iExit = 1;
-            QApplication::quit();
-        });
-    }
+    if (options.iQuitAfterMs >= 0)
+        QTimer::singleShot(options.iQuitAfterMs, &app, quit);
     const int iLoop = QApplication::exec();
+    if (options.iRate > 0) {
+        QTextStream(stdout) << "random: " << source.RandomSent() << " alarms emitted, " << source.RandomBehind()
+                            << " owed by the rate not sent" << Qt::endl;
+    }
     if (!options.strListOut.isEmpty() && !DumpLiveList(host.Page() ? host.Page()->GetWidget() : nullptr,
                                                        options.strListOut, strError)) {
         QTextStream(stderr) << "korvane-host: " << strError << '\n';
@@ -149,5 +178,14 @@ int main(int argc, char** argv)
     pWindow->ReleasePage();
     host.Shutdown();
     pWindow.reset();
+
+    const std::string strLogFailure = pLogWatch->FirstFailure();
+    pLogWatch.reset();
+    if (!bInit || !strLogFailure.empty()) {
+        QTextStream(stderr) << "korvane-host: the alarm log failed, alarms may not have been logged"
+                            << (strLogFailure.empty() ? QString() : QStringLiteral(": ") + QString::fromStdString(strLogFailure))
+                            << '\n';
+        return kExitLogFailed;
+    }
     return iLoop != 0 ? iLoop : iExit;
 }

@@ -150,42 +150,23 @@ QString CPublicClientController::GetErrorInfoByCode(int iModule, int iCode)
 
 calyxdesk::ICamera* CPublicClientController::GetICameraByID(int iCameraID)
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    auto it = site.m_cameras.find(iCameraID);
-    return it == site.m_cameras.end() ? nullptr : it->second.get();
+    return CSite::Locked([iCameraID](CSite& site) { return site.Camera(iCameraID); });
 }
 
 calyxdesk::IAbstractDevice* CPublicClientController::GetIDeviceByGUID(const std::string& strGUID)
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    auto it = site.m_devices.find(strGUID);
-    return it == site.m_devices.end() ? nullptr : it->second.get();
+    return CSite::Locked([&strGUID](CSite& site) { return site.Device(strGUID); });
 }
 
 calyxdesk::IAbstractDevice* CPublicClientController::GetIDeviceByID(int iDeviceID, int iCategory)
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    for (auto& entry : site.m_devices) {
-        const auto& setup = entry.second->Setup();
-        if (setup.iDeviceID == iDeviceID && setup.iCategory == iCategory)
-            return entry.second.get();
-    }
-    return nullptr;
+    return CSite::Locked([=](CSite& site) { return site.DeviceByID(iDeviceID, iCategory); });
 }
 
 calyxdesk::IRegion* CPublicClientController::GetIRegionByDeviceAndRegionNo(const std::string& strGUID, int iCategory,
                                                                            int iRegionNo)
 {
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    auto device = site.m_devices.find(strGUID);
-    if (device == site.m_devices.end() || device->second->Setup().iCategory != iCategory)
-        return nullptr;
-    auto it = site.m_regions.find({strGUID, iRegionNo});
-    return it == site.m_regions.end() ? nullptr : it->second.get();
+    return CSite::Locked([&](CSite& site) { return site.Region(strGUID, iCategory, iRegionNo); });
 }
 
 bool CPublicClientController::IsZeroChannel(calyxdesk::ICamera* pCamera)

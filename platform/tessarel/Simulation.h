@@ -40,14 +40,26 @@ struct AlarmHostSetup
 // Replaces the site. JSON:
 // { "rights": [1, 2, 420, ...],                      granted right codes; absent: all
 //   "alarmHosts": [ { "account": "1234", "guid": "{...}", "name": "...",
-//                     "address": "...", "zones": 16 } ],
+//                     "address": "...", "zones": 16 } ],           zones 0..999
 //   "cameras": [ { "id": 1, "name": "...", "deviceCategory": 101, "deviceGuid": "{...}",
 //                  "deviceName": "...", "channel": 1, "deviceType": 0,
-//                  "links": [ { "alarmHost": "1234", "region": 0 } ] } ] }
-// false (and the site left empty) with the reason in strError for a malformed text.
+//                  "links": [ { "alarmHost": "1234", "region": 0 } ],
+//                  "width": 1280, "height": 720, "fps": 25,   16..7680 x 16..4320, 1..120
+//                  "url": "rtsp://...",                        absent: the synthetic scene
+//                  "ptz": false, "thermal": false,
+//                  "recordings": [ { "begin": "2026-01-05T08:00:00", "end": "...",
+//                                    "type": 0 } ],  0 schedule, 1 motion, 2 alarm; absent:
+//                                                    the recorder's default week
+//                  "tags": [ { "time": "2026-01-05T08:30:00", "name": "..." } ] } ] }
+// Times are UTC, yyyy-MM-ddThh:mm:ss with an optional "Z". Accounts, host guids and
+// camera ids are unique; a link names a host's account and one of its zones.
+// false (and the site left empty) with the reason in strError, naming the field and
+// its value, for a malformed text.
 bool LoadSite(const QByteArray& json, QString* pError = nullptr);
 bool LoadSiteFile(const QString& strPath, QString* pError = nullptr);
 void ClearSite();
+// A stream address for messages: a password in it is shown as ***.
+QString UrlForDisplay(const std::string& strUrl);
 
 std::vector<AlarmHostSetup> AlarmHosts();
 bool FindAlarmHostByAccount(const std::string& strAccount, AlarmHostSetup& host);

@@ -34,6 +34,13 @@ public:
 
     void Clear();
 
+    // The look-ups; the caller holds m_mutex. Null when unknown.
+    calyxdesk::Simulation::CSimCamera* Camera(int iCameraID) const;
+    calyxdesk::Simulation::CSimDevice* Device(const std::string& strGUID) const;
+    calyxdesk::Simulation::CSimDevice* DeviceByID(int iDeviceID, int iCategory) const;
+    // A region of the device, when the device is of that category.
+    calyxdesk::Simulation::CSimRegion* Region(const std::string& strGUID, int iCategory, int iRegionNo) const;
+
     // Runs f(site) under the site's lock and returns its result.
     template <typename F>
     static auto Locked(F f)

@@ -135,7 +135,7 @@ bool CCurrentKorvaneDBConn::ReopenIfReplaced()
         return false;
     const std::string strPath = Path();
     KORVANE_LOG_ERROR(Corvel::StringUtil::Format(
-        "data base file %s was removed or replaced, logging goes on in the file now under that name",
+        "the alarm log's database file %s was removed or replaced; logging goes on in the file now under that name",
         strPath.c_str()));
     Close();
     std::string strError;

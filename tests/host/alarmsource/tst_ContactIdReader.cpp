@@ -15,6 +15,7 @@ private slots:
     void parse();
     void composeGivesMessagesThatParseBack();
     void readFileReportsBadLinesWithTheirNumbers();
+    void rejectedLinesAreCutAndEscaped();
 };
 
 void TestContactIdReader::parse_data()
@@ -126,6 +127,35 @@ void TestContactIdReader::readFileReportsBadLinesWithTheirNumbers()
 
     QVERIFY(!CContactIdReader::ReadFile(QStringLiteral("/nonexistent/replay"), messages, errors, strError));
     QVERIFY(strError.contains(QLatin1String("/nonexistent/replay")));
+}
+
+void TestContactIdReader::rejectedLinesAreCutAndEscaped()
+{
+    const int kLongLine = 10 * 1024 * 1024;
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(QByteArray(kLongLine, '7') + '\n');
+    file.write("1234\x1b[2J\x07\x7f" "18113\x01\n");
+    file.close();
+    QVector<ContactIdMessage> messages;
+    QString strErrors;
+    QTextStream errors(&strErrors);
+    QString strError;
+    QVERIFY(CContactIdReader::ReadFile(file.fileName(), messages, errors, strError));
+    QVERIFY(messages.isEmpty());
+    const QStringList lines = strErrors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).size() < 300, qPrintable(lines.at(0).left(300)));
+    QVERIFY2(lines.at(0).endsWith(QString(64, QLatin1Char('7')) + QStringLiteral("...(%1 bytes)").arg(kLongLine)),
+             qPrintable(lines.at(0).left(300)));
+    QVERIFY2(lines.at(1).endsWith(QLatin1String(": 1234\\x1b[2J\\x07\\x7f18113\\x01")), qPrintable(lines.at(1)));
+    for (const QString& strLine : lines)
+        for (QChar c : strLine)
+            QVERIFY2(c.isPrint(), qPrintable(QString::number(c.unicode(), 16)));
+
+    QCOMPARE(CContactIdReader::Excerpt(QStringLiteral("1234")), QStringLiteral("1234"));
+    QCOMPARE(CContactIdReader::Excerpt(QString(65, QChar(0x00e9))),
+             QString(64, QChar(0x00e9)) + QStringLiteral("...(130 bytes)"));
 }
 
 QTEST_APPLESS_MAIN(TestContactIdReader)
