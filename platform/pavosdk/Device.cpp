@@ -9,6 +9,27 @@ namespace details {
 namespace {
 
 constexpr uint8_t kLastOfBatch = 2;
+
+// The player's thermometry block.
+constexpr size_t kBlockSize = 8540;
+constexpr size_t kBlockUnit = 40;
+constexpr size_t kBlockRuleCount = 71;
+constexpr size_t kBlockRules = 21;
+constexpr size_t kRuleStride = 208;
+constexpr size_t kRuleKind = 116;
+constexpr size_t kRuleMin = 156;
+constexpr size_t kRuleMax = 160;
+constexpr size_t kRuleAverage = 164;
+constexpr size_t kRuleDiff = 168;
+constexpr size_t kRulePointCount = 188;
+constexpr size_t kRulePoints = 192;
+constexpr size_t kRulePointsHeld = 16;
+
+template <typename T>
+void Put(std::vector<uint8_t>& block, size_t offset, T value)
+{
+    std::memcpy(block.data() + offset, &value, sizeof(value));
+}
 constexpr float kBaseTemperature = 20.f;
 
 // A temperature field over the picture, so that every place reads its own value.
@@ -118,6 +139,37 @@ std::vector<std::vector<uint8_t>> CDevice::NextThermometryBatch(int32_t lChannel
         batch.push_back(Bytes(record));
     }
     return batch;
+}
+
+std::vector<uint8_t> CDevice::ThermometryBlock(int32_t lChannel)
+{
+    Channel* pChannel = FindChannel(lChannel);
+    if (!m_setup.bThermal || !pChannel)
+        return {};
+    std::vector<uint8_t> block(kBlockSize, 0);
+    Put<int32_t>(block, kBlockUnit, m_setup.byThermometryUnit);
+    uint8_t byShaped = 0;
+    const size_t rules = std::min(pChannel->thermometryRules.size(), kBlockRules);
+    for (size_t r = 0; r < rules; ++r) {
+        const Simulation::ThermometryRule& rule = pChannel->thermometryRules[r];
+        const size_t base = kRuleStride * r;
+        Put<int32_t>(block, base + kRuleKind, rule.iKind);
+        Put<float>(block, base + kRuleMin, rule.fMin);
+        Put<float>(block, base + kRuleMax, rule.fMax);
+        Put<float>(block, base + kRuleAverage, rule.fAverage);
+        Put<float>(block, base + kRuleDiff, rule.fDiff);
+        const size_t points = std::min(rule.points.size(), kRulePointsHeld);
+        Put<int32_t>(block, base + kRulePointCount,
+                     rule.iPointCount >= 0 ? rule.iPointCount : static_cast<int32_t>(points));
+        for (size_t i = 0; i < points; ++i) {
+            Put<int32_t>(block, base + kRulePoints + 8 * i, rule.points[i].first);
+            Put<int32_t>(block, base + kRulePoints + 8 * i + 4, rule.points[i].second);
+        }
+        if (points)
+            ++byShaped;
+    }
+    block[kBlockRuleCount] = byShaped;
+    return block;
 }
 
 } // namespace details

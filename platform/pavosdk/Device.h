@@ -24,6 +24,7 @@ public:
         PAVO_EAGLE_EYE_PARAM eagleEye{};
         std::map<uint8_t, PAVO_EX_MANUAL_THERMOMETRY> manualRules; // by rule id
         std::deque<std::vector<std::vector<uint8_t>>> queuedBatches;
+        std::vector<Simulation::ThermometryRule> thermometryRules;
     };
 
     explicit CDevice(const Simulation::DeviceSetup& setup);
@@ -42,6 +43,9 @@ public:
     // The stream's next batch for a channel: a queued one, else the rules'
     // measurements (a lone record with rule id 0 when there is no rule).
     std::vector<std::vector<uint8_t>> NextThermometryBatch(int32_t lChannel);
+
+    // The player's thermometry block of a channel's own rules; empty without thermometry.
+    std::vector<uint8_t> ThermometryBlock(int32_t lChannel);
 
 private:
     Simulation::DeviceSetup m_setup;

@@ -190,28 +190,6 @@ struct PAVO_MANUAL_THERMOMETRY_COND
 };
 static_assert(sizeof(PAVO_MANUAL_THERMOMETRY_COND) == 72, "thermometry condition");
 
-struct PAVO_STD_CONFIG
-{
-    void* lpCondBuffer;
-    uint32_t dwCondSize;
-    void* lpInBuffer;
-    uint32_t dwInSize;
-    void* lpOutBuffer;
-    uint32_t dwOutSize;
-    void* lpStatusBuffer;
-    uint32_t dwStatusSize;
-    uint8_t byRes[32];
-};
-
-struct PAVO_STD_CONTROL
-{
-    void* lpCondBuffer;
-    uint32_t dwCondSize;
-    void* lpStatusBuffer;
-    uint32_t dwStatusSize;
-    uint8_t byRes[32];
-};
-
 struct PAVO_PRESET_NAME
 {
     uint32_t dwSize;     // 104
@@ -253,6 +231,29 @@ struct PAVO_POINT_FRAME
 static_assert(sizeof(PAVO_POINT_FRAME) == 20, "3D positioning frame");
 
 #pragma pack(pop)
+
+// Standard configuration and control records: buffers by pointer, natural alignment.
+struct PAVO_STD_CONFIG
+{
+    void* lpCondBuffer;
+    uint32_t dwCondSize;
+    void* lpInBuffer;
+    uint32_t dwInSize;
+    void* lpOutBuffer;
+    uint32_t dwOutSize;
+    void* lpStatusBuffer;
+    uint32_t dwStatusSize;
+    uint8_t byRes[32];
+};
+
+struct PAVO_STD_CONTROL
+{
+    void* lpCondBuffer;
+    uint32_t dwCondSize;
+    void* lpStatusBuffer;
+    uint32_t dwStatusSize;
+    uint8_t byRes[32];
+};
 
 // ---- calls -----------------------------------------------------------------------
 

@@ -206,6 +206,21 @@ void QueueThermometryBatch(int iLoginID, int iChannel, const std::vector<std::ve
     });
 }
 
+void SetThermometryRules(int iLoginID, int iChannel, const std::vector<ThermometryRule>& rules)
+{
+    WithChannel(iLoginID, iChannel, [&rules](CDevice::Channel* pChannel) {
+        if (pChannel)
+            pChannel->thermometryRules = rules;
+    });
+}
+
+std::vector<uint8_t> GetThermometryBlock(int iLoginID, int iChannel)
+{
+    CDeviceRegistry& registry = CDeviceRegistry::Instance();
+    std::lock_guard<std::mutex> lock(registry.Mutex());
+    return iLoginID >= 0 ? registry.Device(iLoginID).ThermometryBlock(iChannel) : std::vector<uint8_t>();
+}
+
 int OpenStreamCount()
 {
     return CDeviceRegistry::Instance().StreamCount();

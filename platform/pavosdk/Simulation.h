@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PavoSDK {
@@ -130,6 +131,22 @@ std::vector<PAVO_EX_MANUAL_THERMOMETRY> GetManualThermometryRules(int iLoginID, 
 // The next batch of the channel's thermometry stream: exactly these buffers,
 // whatever their length or content, in place of the device's own records.
 void QueueThermometryBatch(int iLoginID, int iChannel, const std::vector<std::vector<uint8_t>>& batch);
+// The device's own measuring rules, which the player's thermometry block carries.
+struct ThermometryRule
+{
+    int32_t iKind = 1;        // 1 region, 3 point, other line
+    float fMin = 0.f;
+    float fMax = 0.f;
+    float fAverage = 0.f;     // a point rule's temperature
+    float fDiff = 0.f;
+    int32_t iPointCount = -1; // -1: the number of points; any other value is sent as it stands
+    std::vector<std::pair<int32_t, int32_t>> points; // thousandths of the picture
+};
+// At most 21 rules; a rule's entry holds at most 16 points.
+void SetThermometryRules(int iLoginID, int iChannel, const std::vector<ThermometryRule>& rules);
+// The channel's 8540-byte block; empty for a device without thermometry.
+std::vector<uint8_t> GetThermometryBlock(int iLoginID, int iChannel);
+
 // Remote-configuration streams now open.
 int OpenStreamCount();
 

@@ -166,7 +166,8 @@ bool CLiveManualThermometryData::SendRule(const std::vector<QPointF>& points, ca
 
 bool CLiveManualThermometryData::DeleteManualRule(calyxdesk::ICamera* pCamera, int iRuleID)
 {
-    if (!pCamera)
+    // The device takes a one-byte id: a wider one would name another rule.
+    if (!pCamera || iRuleID < 0 || iRuleID > UINT8_MAX)
         return false;
     emit SignalManualThermometryCancelID(iRuleID);
     PAVO_MANUAL_THERMOMETRY_COND cond = Condition(pCamera->GetChannelNumber(), static_cast<uint8_t>(iRuleID));

@@ -243,6 +243,12 @@ void TestLiveManualThermometryData::deletionCancelsFirstThenAsksTheDevice()
     QCOMPARE(rules.size(), size_t(1));
     QCOMPARE(rules[0].byRuleID, uint8_t(2));
 
+    // An id wider than the device's byte never reaches it (257 would delete rule 1).
+    QVERIFY(!data.DeleteManualRule(&camera, 257));
+    QVERIFY(!data.DeleteManualRule(&camera, -1));
+    QCOMPARE(cancels.size(), 1);
+    QCOMPARE(Sim::Journal("PAVO_STDControl").size(), size_t(1));
+
     // A refused deletion: false, the device's error kept; the cancel went out regardless.
     Sim::InjectError(kLogin, "PAVO_STDControl", 6778, PAVO_ERROR_PARAMETER, 1);
     QVERIFY(!data.DeleteManualRule(&camera, 2));

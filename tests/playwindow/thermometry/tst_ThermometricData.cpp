@@ -4,6 +4,8 @@
 #include <thermometry/ThermometricData.h>
 #include <thermometry/ThermometryBlockBuilder.h>
 
+#include <pavosdk/Simulation.h>
+
 #include <QtTest>
 
 #include <atomic>
@@ -44,6 +46,7 @@ private slots:
     void readouts_data();
     void readouts();
     void readerNeverSeesHalfABlock();
+    void deviceBlockReadsBack();
 };
 
 void TestThermometricData::outlines_data()
@@ -218,6 +221,52 @@ void TestThermometricData::readerNeverSeesHalfABlock()
     QTRY_COMPARE(received.size(), delivered.load());
     QCOMPARE(received.at(0).keys(), QList<int>{4});
     QVERIFY(received.at(1).isEmpty());
+}
+
+void TestThermometricData::deviceBlockReadsBack()
+{
+    namespace Sim = PavoSDK::Simulation;
+    Sim::Reset();
+    Sim::DeviceSetup setup;
+    setup.bThermal = true;
+    setup.byThermometryUnit = 1;
+    Sim::ConfigureDevice(5, setup);
+    Sim::ThermometryRule region;
+    region.fMin = 18.f;
+    region.fMax = 42.f;
+    region.fAverage = 30.f;
+    region.fDiff = 24.f;
+    region.points = {{100, 100}, {500, 100}, {500, 500}};
+    Sim::ThermometryRule point;
+    point.iKind = 3;
+    point.fAverage = 36.64f;
+    point.points = {{250, 750}};
+    Sim::ThermometryRule overfull; // a device count past what the entry holds
+    overfull.iKind = 2;
+    overfull.fMax = 1.f;
+    overfull.iPointCount = 40;
+    for (int i = 1; i <= 20; ++i)
+        overfull.points.push_back({8 * i, 8 * i});
+    Sim::SetThermometryRules(5, 1, {region, point, overfull});
+    const std::vector<uint8_t> block = Sim::GetThermometryBlock(5, 1);
+    QCOMPARE(block.size(), size_t(8540));
+
+    CThermometricData data;
+    data.SetSize(1000, 1000);
+    QSignalSpy spy(&data, &CThermometricData::SignalRealRect);
+    data.OnThermometricData(block.data(), int(block.size()));
+    QCOMPARE(spy.count(), 1);
+    const auto outlines = spy.at(0).at(0).value<QMap<int, QPolygon>>();
+    QCOMPARE(outlines.keys(), (QList<int>{0, 1, 2}));
+    QCOMPARE(outlines.value(1), QPolygon({QPoint(250, 750)}));
+    QCOMPARE(outlines.value(2).size(), 16);
+    const CThermometricData::RuleTemperature readout = data.GetRuleTemperature(1);
+    QCOMPARE(readout.iUnit, 1);
+    QCOMPARE(readout.iRuleKind, 3);
+    QCOMPARE(readout.fPointTemperature, 36.6f);
+    QCOMPARE(data.GetRuleTemperature(0).fTemperatureDiff, 24.f);
+    QVERIFY(Sim::GetThermometryBlock(6, 1).empty()); // no thermometry
+    Sim::Reset();
 }
 
 QTEST_GUILESS_MAIN(TestThermometricData)
