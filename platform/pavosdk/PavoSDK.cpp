@@ -18,7 +18,6 @@ namespace {
 
 thread_local uint32_t t_dwLastError = PAVO_NOERROR;
 
-constexpr uint32_t kMaxLoggedBytes = 64 * 1024;
 constexpr uint32_t kChannelField = 4; // offset of the channel in a condition
 constexpr uint32_t kRuleIdField = 8;
 constexpr uint8_t kRuleWritten = 1;
@@ -56,6 +55,7 @@ public:
     void SetChannel(int32_t lChannel) { m_entry.lChannel = lChannel; }
     void Params(std::initializer_list<int64_t> params) { m_entry.params.assign(params); }
     void AddParam(int64_t param) { m_entry.params.push_back(param); }
+    // Only the bytes the device reads or writes, never past a layout.
     void Input(const void* p, uint32_t dwSize) { Copy(m_entry.input, p, dwSize); }
     void Output(const void* p, uint32_t dwSize) { Copy(m_entry.output, p, dwSize); }
 
@@ -79,7 +79,7 @@ private:
         if (!p)
             return;
         const auto* pBytes = static_cast<const uint8_t*>(p);
-        to.assign(pBytes, pBytes + std::min(dwSize, kMaxLoggedBytes));
+        to.assign(pBytes, pBytes + dwSize);
     }
 
     CDeviceRegistry& m_registry;
@@ -152,7 +152,6 @@ bool PAVO_GetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, void* 
 {
     CCall call("PAVO_GetDVRConfig", lUserID, lChannel, dwCommand);
     call.Params({dwOutBufferSize});
-    call.Input(lpOutBuffer, dwOutBufferSize);
     if (const uint32_t dwError = call.Admit())
         return call.Done(dwError);
     CDevice& device = call.Device();
@@ -219,6 +218,7 @@ bool PAVO_GetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, void* 
     default:
         return call.Done(PAVO_ERROR_NOT_SUPPORTED);
     }
+    call.Input(lpOutBuffer, std::min(dwOutBufferSize, dwNeeded));
     if (const uint32_t dwError = CheckBuffer(lpOutBuffer, dwOutBufferSize, dwNeeded))
         return call.Done(dwError);
     std::memcpy(lpOutBuffer, answer, dwNeeded);
@@ -233,7 +233,6 @@ bool PAVO_SetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, const 
 {
     CCall call("PAVO_SetDVRConfig", lUserID, lChannel, dwCommand);
     call.Params({dwInBufferSize});
-    call.Input(lpInBuffer, dwInBufferSize);
     if (const uint32_t dwError = call.Admit())
         return call.Done(dwError);
     CDevice& device = call.Device();
@@ -241,6 +240,7 @@ bool PAVO_SetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, const 
     case PAVO_SET_ZERO_ZOOMCFG: {
         if (!device.Setup().bZeroChannel)
             return call.Done(PAVO_ERROR_NOT_SUPPORTED);
+        call.Input(lpInBuffer, std::min<uint32_t>(dwInBufferSize, sizeof(PAVO_ZERO_ZOOMCFG)));
         if (const uint32_t dwError = CheckBuffer(lpInBuffer, dwInBufferSize, sizeof(PAVO_ZERO_ZOOMCFG)))
             return call.Done(dwError);
         CDevice::Channel* pChannel = device.FindChannel(lChannel);
@@ -256,6 +256,7 @@ bool PAVO_SetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, const 
     case PAVO_EAGLE_EYE_SWITCH: {
         if (!device.Setup().bEagleEye)
             return call.Done(PAVO_ERROR_NOT_SUPPORTED);
+        call.Input(lpInBuffer, std::min<uint32_t>(dwInBufferSize, sizeof(PAVO_EAGLE_EYE_PARAM)));
         if (const uint32_t dwError = CheckBuffer(lpInBuffer, dwInBufferSize, sizeof(PAVO_EAGLE_EYE_PARAM)))
             return call.Done(dwError);
         CDevice::Channel* pChannel = device.FindChannel(lChannel);
@@ -291,7 +292,7 @@ int32_t PAVO_StartRemoteConfig(int lUserID, uint32_t dwCommand, const void* lpIn
     constexpr int32_t kNoHandle = -1;
     CCall call("PAVO_StartRemoteConfig", lUserID, -1, dwCommand);
     call.Params({dwInBufferLen});
-    call.Input(lpInBuffer, dwInBufferLen);
+    call.Input(lpInBuffer, std::min<uint32_t>(dwInBufferLen, sizeof(PAVO_MANUAL_THERMOMETRY_COND)));
     const auto fail = [&call](uint32_t dwError) {
         call.Done(dwError);
         return kNoHandle;
@@ -337,7 +338,7 @@ bool PAVO_SetSTDConfig(int lUserID, uint32_t dwCommand, PAVO_STD_CONFIG* lpConfi
     if (!lpConfigParam)
         return call.Done(PAVO_ERROR_PARAMETER);
     call.Params({lpConfigParam->dwCondSize, lpConfigParam->dwInSize});
-    call.Input(lpConfigParam->lpInBuffer, lpConfigParam->dwInSize);
+    call.Input(lpConfigParam->lpInBuffer, std::min<uint32_t>(lpConfigParam->dwInSize, sizeof(PAVO_EX_MANUAL_THERMOMETRY)));
     if (const uint32_t dwError = CheckBuffer(lpConfigParam->lpCondBuffer, lpConfigParam->dwCondSize, sizeof(uint32_t)))
         return call.Done(dwError);
     if (const uint32_t dwError = CheckBuffer(lpConfigParam->lpInBuffer, lpConfigParam->dwInSize,
@@ -383,7 +384,8 @@ bool PAVO_STDControl(int lUserID, uint32_t dwCommand, PAVO_STD_CONTROL* lpContro
     if (!lpControlParam)
         return call.Done(PAVO_ERROR_PARAMETER);
     call.Params({lpControlParam->dwCondSize});
-    call.Input(lpControlParam->lpCondBuffer, lpControlParam->dwCondSize);
+    call.Input(lpControlParam->lpCondBuffer,
+               std::min<uint32_t>(lpControlParam->dwCondSize, sizeof(PAVO_MANUAL_THERMOMETRY_COND)));
     if (const uint32_t dwError = CheckBuffer(lpControlParam->lpCondBuffer, lpControlParam->dwCondSize,
                                              sizeof(PAVO_MANUAL_THERMOMETRY_COND)))
         return call.Done(dwError);

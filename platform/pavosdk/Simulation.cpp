@@ -3,6 +3,7 @@
 #include "DeviceRegistry.h"
 #include "SimClock.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace PavoSDK {
@@ -92,6 +93,61 @@ void SetManualClock(bool bManual)
 void AdvanceClock(int iMilliseconds)
 {
     details::CSimClock::Advance(iMilliseconds / 1000.0);
+}
+
+bool RunPtzCommand(int iLoginID, int iChannel, const std::string& strName, const std::vector<int>& args,
+                   void* pRecord)
+{
+    const auto arg = [&args](size_t i) { return i < args.size() ? args[i] : 0; };
+    const auto u = [&arg](size_t i) { return static_cast<uint32_t>(std::max(arg(i), 0)); };
+    if (strName == "Control")
+        return PAVO_PTZControlWithSpeed(iLoginID, iChannel, u(0), u(1), u(2));
+    if (strName == "Preset")
+        return PAVO_PTZPreset(iLoginID, iChannel, u(0), u(1));
+    if (strName == "PresetSkylet") {
+        // Saving as preset 0: the device picks the number and hands it back.
+        uint32_t dwPreset = u(1);
+        if (u(0) == PAVO_PTZ_SET_PRESET && dwPreset == 0) {
+            dwPreset = 1;
+            while (dwPreset < PAVO_MAX_PRESET && IsPresetSet(iLoginID, iChannel, static_cast<int>(dwPreset)))
+                ++dwPreset;
+        }
+        if (!PAVO_PTZPreset(iLoginID, iChannel, u(0), dwPreset))
+            return false;
+        if (pRecord)
+            *static_cast<unsigned int*>(pRecord) = dwPreset;
+        return true;
+    }
+    if (strName == "Cruise")
+        return PAVO_PTZCruise(iLoginID, iChannel, u(0), static_cast<uint8_t>(u(1)), static_cast<uint8_t>(u(2)),
+                              static_cast<uint16_t>(u(3)));
+    if (strName == "Track")
+        return PAVO_PTZTrack(iLoginID, iChannel, u(0));
+    if (strName == "TrackEx")
+        return PAVO_PTZTrackEx(iLoginID, iChannel, u(0), u(1));
+    if (strName == "SelZoomIn")
+        return PAVO_PTZSelZoomIn(iLoginID, iChannel, static_cast<const PAVO_POINT_FRAME*>(pRecord));
+    if (strName == "FocusOnePush")
+        return PAVO_FocusOnePush(iLoginID, iChannel);
+    if (strName == "ResetLens")
+        return PAVO_ResetLens(iLoginID, iChannel);
+    if (strName == "SetPresetName")
+        return PAVO_SetPresetName(iLoginID, iChannel, static_cast<const PAVO_PRESET_NAME*>(pRecord), u(0));
+    if (strName == "GetPresetName")
+        return PAVO_GetPresetName(iLoginID, iChannel, static_cast<PAVO_PRESET_NAME*>(pRecord), u(0));
+    if (strName == "GetCruise")
+        return PAVO_GetPTZCruise(iLoginID, iChannel, arg(0), static_cast<PAVO_CRUISEPOINT_V50*>(pRecord));
+    if (strName == "GetManualDeicingStatus") {
+        uint32_t dwStatus = 0;
+        if (!PAVO_GetManualDeicing(iLoginID, iChannel, &dwStatus))
+            return false;
+        if (pRecord)
+            *static_cast<int*>(pRecord) = static_cast<int>(dwStatus);
+        return true;
+    }
+    if (strName == "SetManualDeicingStatus")
+        return PAVO_SetManualDeicing(iLoginID, iChannel, arg(0) != 0);
+    return true;
 }
 
 PtzPosition GetPtzPosition(int iLoginID, int iChannel)

@@ -79,6 +79,16 @@ void ClearJournal();
 void SetManualClock(bool bManual);
 void AdvanceClock(int iMilliseconds);
 
+// ---- the preview library's PTZ streams -------------------------------------------
+
+// Runs one PTZ stream operation ("Control", "Preset", "PresetSkylet", "Cruise",
+// "Track", "TrackEx", "SelZoomIn", "FocusOnePush", "ResetLens", "SetPresetName",
+// "GetPresetName", "GetCruise", "GetManualDeicingStatus", "SetManualDeicingStatus")
+// with the stream's arguments and record as SDK calls; PAVO_GetLastError tells a
+// failure. Operations the devices keep no state for are accepted as they stand.
+bool RunPtzCommand(int iLoginID, int iChannel, const std::string& strName, const std::vector<int>& args,
+                   void* pRecord);
+
 // ---- device state --------------------------------------------------------------
 
 struct PtzPosition

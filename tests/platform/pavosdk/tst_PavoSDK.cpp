@@ -114,6 +114,7 @@ private slots:
     void continuousMovesIntegrateOverTime();
     void presetsPatrolsAndPatterns();
     void presetNamesAndPatrolRecord();
+    void previewStreamCommandsBecomeSdkCalls();
 };
 
 void TestPavoSDK::getConfigRefusesShortBuffers_data()
@@ -586,6 +587,34 @@ void TestPavoSDK::presetNamesAndPatrolRecord()
     QVERIFY(PAVO_GetPTZCruise(kLogin, kChannel, 4, &route));
     QCOMPARE(route.struCruisePoint[0].wPresetNo, uint16_t(0));
     QVERIFY(!PAVO_GetPTZCruise(kLogin, kChannel, 33, &route));
+}
+
+void TestPavoSDK::previewStreamCommandsBecomeSdkCalls()
+{
+    Sim::SetManualClock(true);
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Control", {PAVO_PTZ_TILT_DOWN, 0, 5}, nullptr));
+    Sim::AdvanceClock(1000);
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Control", {PAVO_PTZ_TILT_DOWN, 1, 5}, nullptr));
+    QCOMPARE(Sim::GetPtzPosition(kLogin, kChannel).fTilt, 30.f);
+
+    // A cloud save: the device hands back the first free number.
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Preset", {PAVO_PTZ_SET_PRESET, 1}, nullptr));
+    unsigned int uPreset = 0;
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "PresetSkylet", {PAVO_PTZ_SET_PRESET, 0}, &uPreset));
+    QCOMPARE(uPreset, 2u);
+    QVERIFY(Sim::IsPresetSet(kLogin, kChannel, 2));
+
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Cruise", {PAVO_PTZ_FILL_PRE_SEQ, 2, 1, 2}, nullptr));
+    PAVO_CRUISEPOINT_V50 route{};
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "GetCruise", {2, 1}, &route));
+    QCOMPARE(route.struCruisePoint[0].wPresetNo, uint16_t(2));
+
+    // Refusals come back with the device's error.
+    QVERIFY(!Sim::RunPtzCommand(kLogin, kChannel, "Preset", {PAVO_PTZ_GOTO_PRESET, 299}, nullptr));
+    QCOMPARE(PAVO_GetLastError(), PAVO_ERROR_PARAMETER);
+    QVERIFY(!Sim::RunPtzCommand(kLogin, kChannel, "SelZoomIn", {}, nullptr));
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "OneTouchCurise", {1}, nullptr));
+    QCOMPARE(Sim::Journal("PAVO_PTZPreset").size(), size_t(3));
 }
 
 QTEST_GUILESS_MAIN(TestPavoSDK)
