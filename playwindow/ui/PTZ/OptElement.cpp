@@ -1,0 +1,4 @@
+#include "OptElement.h"
+
+// The wiper-status element the PTZ panel keeps.
+template class Featrix::OptElement<std::string>;
