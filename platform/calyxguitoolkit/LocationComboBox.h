@@ -19,7 +19,7 @@ class CLocationComboBox : public CComboBox
 public:
     CLocationComboBox(QWidget* pParent, bool bEditable);
 
-    void SetLocationModel(QAbstractItemModel* pModel);
+    virtual void SetLocationModel(QAbstractItemModel* pModel);
     QAbstractItemModel* LocationModel() const;
 
     // Takes the container (the box becomes its owner when it has no parent).
