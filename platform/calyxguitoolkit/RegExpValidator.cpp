@@ -10,7 +10,10 @@ QRegularExpression PatternOf(int iKind)
     case CRegExpValidator::KindStreamKey:
         return QRegularExpression(QStringLiteral("[0-9A-Za-z]*"));
     case CRegExpValidator::KindFileName:
-        return QRegularExpression(QStringLiteral("(?!.*\\.\\.)[^\\\\/:*?\"<>|\\x00-\\x1f]*"));
+        // Runs of allowed characters joined by single dots; no look-ahead, so
+        // a partial input is judged as it stands.
+        return QRegularExpression(QStringLiteral("\\.?(?:%1+(?:\\.%1+)*\\.?)?")
+                                      .arg(QStringLiteral("[^.\\\\/:*?\"<>|\\x00-\\x1f]")));
     default:
         return QRegularExpression(QStringLiteral(".*"));
     }
