@@ -38,7 +38,7 @@ public:
     virtual void SetEagleEyeParam(int iViewOn, float fX, float fY, float fZoom) = 0;
     virtual ICameraPTZState* GetPTZState() = 0;       // null when the camera has none
 
-    virtual int GetPluginID() const = 0;
+    virtual std::string GetPluginID() const = 0;
     virtual int GetDeviceID() const = 0;
     virtual int GetLoginID() const = 0;               // -1 none
     virtual int GetDeviceCategory() const = 0;        // 100 cloud device

@@ -80,7 +80,7 @@ void CSimCamera::SetEagleEyeParam(int iViewOn, float fX, float fY, float fZoom)
 }
 
 ICameraPTZState* CSimCamera::GetPTZState() { return &m_ptzState; }
-int CSimCamera::GetPluginID() const { return 0; }
+std::string CSimCamera::GetPluginID() const { return Locked(m_mutex, m_strPluginID); }
 int CSimCamera::GetDeviceID() const { return m_iDeviceID; }
 int CSimCamera::GetLoginID() const { return m_record.iLoginID; }
 int CSimCamera::GetDeviceCategory() const { return m_record.iDeviceCategory; }

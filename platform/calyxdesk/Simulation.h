@@ -97,7 +97,7 @@ public:
     void GetEagleEyeParam(int& iViewOn, float& fX, float& fY, float& fZoom) const override;
     void SetEagleEyeParam(int iViewOn, float fX, float fY, float fZoom) override;
     ICameraPTZState* GetPTZState() override;
-    int GetPluginID() const override;
+    std::string GetPluginID() const override;
     int GetDeviceID() const override;
     int GetLoginID() const override;
     int GetDeviceCategory() const override;
@@ -110,6 +110,7 @@ public:
     void SetStreamKey(const std::string& strKey, bool bRemember) override;
 
     void SetDeviceID(int iDeviceID) { m_iDeviceID = iDeviceID; }
+    void SetPluginID(const std::string& strPluginID) { std::lock_guard<std::mutex> l(m_mutex); m_strPluginID = strPluginID; }
 
     CameraMedia Media() const;
     void SetMedia(const CameraMedia& media);
@@ -123,6 +124,7 @@ private:
     int m_iEagleEyeViewOn = 0;
     float m_fEagleEye[3] = {0.f, 0.f, 1.f};
     std::string m_strStreamKey;
+    std::string m_strPluginID;
     CSimCameraPTZState m_ptzState;
     CameraMedia m_media;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,12 @@ struct ClientAlarmEventData
     unsigned int uRegionNo = static_cast<unsigned int>(-1);
     unsigned int uSubSysNo = static_cast<unsigned int>(-1);
     std::string strChannelGUID;
+    // Camera alarms (motion, video loss, ...) of the play windows.
+    unsigned int uCameraID = static_cast<unsigned int>(-1);
+    unsigned int uLinkCameraID = static_cast<unsigned int>(-1);
+    bool bAlarmStart = false;
+    QString strAlarmName;
+    std::string strPluginID;
 };
 
 // One client alarm event, handed to SignalClientAlarmEvent receivers for the call.
@@ -47,6 +54,11 @@ public:
     unsigned int GetRegionNo() const { return m_data.uRegionNo; }
     unsigned int GetSubSysNo() const { return m_data.uSubSysNo; }
     std::string GetChannelGUID() const { return m_data.strChannelGUID; }
+    unsigned int GetCameraID() const { return m_data.uCameraID; }
+    unsigned int GetLinkCameraID() const { return m_data.uLinkCameraID; }
+    bool IsAlarmStart() const { return m_data.bAlarmStart; }
+    QString GetAlarmName() const { return m_data.strAlarmName; }
+    std::string GetPluginID() const { return m_data.strPluginID; }
 
     const ClientAlarmEventData& Data() const { return m_data; }
 

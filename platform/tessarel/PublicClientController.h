@@ -11,6 +11,10 @@
 
 class QWidget;
 
+namespace Tessarel {
+class CLogicModel;
+}
+
 namespace calyxdesk {
 class ICamera;
 class IAbstractDevice;
@@ -65,6 +69,12 @@ public:
     // Switches the host to another plug-in's page.
     void ShowFrame(const QString& strFrom, const QString& strPlugin, const QString& strFrame,
                    const std::string& strGUID, int iZone, bool bFlag);
+
+    // Access control and snapshots (AccessControl.cpp): the door groups with their
+    // doors (null when the host has none), a door command, the picture type (1 BMP, else JPEG).
+    Tessarel::CLogicModel* GetDoorGroupMgrModel();
+    bool AcsDoorControl(int iDoorID, int iType, bool bFlag);
+    int GetSnapshotPicType();
 
 signals:
     void SignalClientAlarmEvent(QObject* pEvent);
