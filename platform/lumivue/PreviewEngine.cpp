@@ -604,6 +604,7 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
     SimulationState::ReconnectBackoffMs(iFirstMs, iMaxMs);
     int iBackoffMs = iFirstMs;
     bool bLost = false;
+    bool bEverConnected = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_bDecoderStop)
@@ -622,8 +623,10 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
         if (bLost)
             return;
         bLost = true;
-        LogInfo("Stream lost, reconnecting: " + strText);
-        PushNotification(PREVIEW_RECONNECTING, PREVIEW_MODULE_STREAM, iCode, strText);
+        // Before the first picture the library is still connecting; after it, reconnecting.
+        LogInfo((bEverConnected ? "Stream lost, reconnecting: " : "Cannot connect, retrying: ") + strText);
+        PushNotification(bEverConnected ? PREVIEW_RECONNECTING : PREVIEW_CONNECTING, PREVIEW_MODULE_STREAM, iCode,
+                         strText);
     };
     while (!stopping()) {
         if (decoder.Open(strUrl)) {
@@ -642,6 +645,7 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
                     PushNotification(PREVIEW_RECONNECTED);
                 }
                 iBackoffMs = iFirstMs;
+                bEverConnected = true;
                 if (bPaced) {
                     if (i64FirstPts < 0)
                         i64FirstPts = frame.i64PtsMs;
