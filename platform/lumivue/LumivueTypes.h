@@ -1,13 +1,11 @@
 #pragma once
 // Plain types of the preview library's interface.
 
+#include <gdi/Gdi.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The device context of the drawing calls (the drawing library defines the same).
-struct HDC__;
-typedef HDC__* HDC;
 
 namespace Lumivue {
 

@@ -4,6 +4,7 @@
 #include "VideoSurface.h"
 
 #include <corvel/LastError.h>
+#include <gdi/Simulation.h>
 #include <corvel/Log.h>
 #include <mediakit/FrameStamp.h>
 #include <mediakit/MediaDecoder.h>
@@ -567,8 +568,11 @@ void CPreviewEngine::Deliver(QImage frame, int64_t i64FrameMs, uint64_t uGenerat
         bThermal = m_source.media.bThermal;
         slot = m_slot;
     }
-    if (pfnDraw)
-        pfnDraw(iPort, nullptr, pDrawUser);
+    if (pfnDraw) {
+        // Over the frame, after the scene and before it is shown.
+        Gdi::Simulation::CScopedDC dc(&frame);
+        pfnDraw(iPort, dc.Get(), pDrawUser);
+    }
     if (pfnThermometry && bThermal) {
         std::vector<unsigned char> block = ThermometryBlock(i64FrameMs);
         ThermometricDataInfo info;

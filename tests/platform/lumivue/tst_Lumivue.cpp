@@ -10,6 +10,7 @@
 
 #include <calyxdesk/Simulation.h>
 #include <corvel/LastError.h>
+#include <gdi/Simulation.h>
 #include <mediakit/FrameStamp.h>
 #include <mediakit/StampReader.h>
 #include <tessarel/Simulation.h>
@@ -131,6 +132,21 @@ void DrawProbe(int iPort, HDC, void* pUser)
     pProbe->Leave();
 }
 
+// Draws a filled green box at the top left of the picture below the stamp.
+void DrawBox(int, HDC hDC, void* pUser)
+{
+    auto* pProbe = static_cast<CallbackProbe*>(pUser);
+    pProbe->Enter();
+    HBRUSH hBrush = CreateSolidBrush(RGB(0, 255, 0));
+    HGDIOBJ hOld = SelectObject(hDC, hBrush);
+    HGDIOBJ hOldPen = SelectObject(hDC, GetStockObject(NULL_PEN));
+    Rectangle(hDC, 100, 200, 300, 400);
+    SelectObject(hDC, hOldPen);
+    SelectObject(hDC, hOld);
+    DeleteObject(hBrush);
+    pProbe->Leave();
+}
+
 void ThermometryProbe(int iPort, ThermometricDataInfo* pInfo, void* pUser)
 {
     auto* pProbe = static_cast<CallbackProbe*>(pUser);
@@ -220,6 +236,7 @@ private slots:
     void noDrawCallAfterRemovalStopOrDelete_data();
     void noDrawCallAfterRemovalStopOrDelete();
     void thermometryBlockOfAThermalCamera();
+    void drawingCallbackDrawsOnTheShownFrame();
     void liveFramesInTheWindowCarryStampsOfNow();
     void nothingShownAfterStop();
     void ptzStreamsMoveThePicture();
@@ -471,6 +488,26 @@ void tst_Lumivue::thermometryBlockOfAThermalCamera()
     QVERIFY(plain.RegisterThermometricDataFun(plain.GetPlayPort(), &ThermometryProbe, &plainProbe));
     QTRY_VERIFY(Simulation::FramesDelivered(&plain) > 10);
     QCOMPARE(plainProbe.iCalls.load(), 0);
+}
+
+void tst_Lumivue::drawingCallbackDrawsOnTheShownFrame()
+{
+    Tile tile(QSize(1280, 720));
+    CPreviewICamera preview;
+    CallbackProbe probe;
+    preview.SetParam(Camera(1));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QVERIFY(preview.RegisterDrawFun(&DrawBox, &probe));
+    QTRY_VERIFY(probe.iCalls > 3);
+    const int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    const QImage shot = tile.window.grab().toImage();
+    // The window shows the picture 1:1 at (10, 10).
+    QCOMPARE(QColor(shot.pixel(10 + 200, 10 + 300)), QColor(0, 255, 0));
+    QVERIFY(QColor(shot.pixel(10 + 600, 10 + 300)) != QColor(0, 255, 0));
+    QVERIFY(preview.RegisterDrawFun(nullptr, nullptr));
+    QCOMPARE(Gdi::Simulation::OpenDCCount(), 0);
+    QCOMPARE(Gdi::Simulation::LiveObjectCount(), 0);
 }
 
 void tst_Lumivue::liveFramesInTheWindowCarryStampsOfNow()
