@@ -484,6 +484,7 @@ void CPreviewEngine::Run()
             m_bFramePending = false;
             const int iCameraID = m_source.iCameraID;
             lock.unlock();
+            m_wake.notify_all();
             const int64_t i64Now = NowMs();
             MediaKit::FrameStamp::Draw(frame, frame.rect(), iCameraID, i64Now);
             Deliver(std::move(frame), i64Now, uGeneration);
@@ -634,7 +635,8 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
     };
     while (!stopping()) {
         if (decoder.Open(strUrl)) {
-            const bool bPaced = SimulationState::FilePacing() && decoder.DurationMs() > 0;
+            const bool bFile = decoder.DurationMs() > 0;
+            const bool bPaced = bFile && SimulationState::FilePacing();
             const auto start = std::chrono::steady_clock::now();
             int64_t i64FirstPts = -1;
             MediaKit::DecodedFrame frame;
@@ -657,7 +659,11 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
                         break;
                 }
                 {
-                    std::lock_guard<std::mutex> lock(m_mutex);
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    // A file read as fast as it decodes: every frame is shown, none dropped.
+                    // A live source never waits: the newest frame replaces one not yet shown.
+                    if (bFile && !bPaced)
+                        m_wake.wait(lock, [this] { return m_bDecoderStop || !m_bFramePending; });
                     if (m_bDecoderStop || uGeneration != m_uGeneration)
                         break;
                     m_pendingFrame = std::move(frame.image);
