@@ -194,18 +194,30 @@ void CBasePreview::SetLastSnapshotPath(const std::string& strPath)
 
 bool CBasePreview::StartRecord()
 {
-    // Local recording is not part of this stand-in yet.
-    return Fail(PREVIEW_ERROR_NOT_SUPPORTED);
+    if (m_pEngine->TakeInjectedFailure())
+        return false;
+    if (!IsPreview())
+        return Fail(PREVIEW_ERROR_NOT_PREVIEWING);
+    if (IsRecord())
+        return true;
+    const QDir dir(QString::fromLocal8Bit(Simulation::RecordDirectory().c_str()));
+    if (!dir.mkpath(QStringLiteral(".")))
+        return Fail(PREVIEW_ERROR_FILE);
+    // Numbers only in the name: no camera text reaches the path.
+    const QString strName = QStringLiteral("Camera%1_%2.mp4")
+                                .arg(m_pEngine->CurrentSource().iCameraID)
+                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+    return m_pEngine->StartRecord(dir.filePath(strName).toLocal8Bit().toStdString());
 }
 
 bool CBasePreview::StopRecord()
 {
-    return Fail(PREVIEW_ERROR_NOT_SUPPORTED);
+    return m_pEngine->StopRecord();
 }
 
 bool CBasePreview::IsRecord() const
 {
-    return false;
+    return m_pEngine->IsRecording();
 }
 
 void CBasePreview::SetDeviceIsEagle(bool bEagle)

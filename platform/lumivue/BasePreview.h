@@ -73,6 +73,9 @@ public:
     bool Snapshot();
     std::string GetLastSnapshotPath() const;
     void SetLastSnapshotPath(const std::string& strPath);
+    // Records what the window shows into an MP4 file in the record folder (see
+    // Simulation.h): the recording-started code with the path, and at the end the
+    // state code and the finished-file code with the path.
     bool StartRecord();
     bool StopRecord();
     bool IsRecord() const;

@@ -8,6 +8,7 @@
 #include <corvel/Log.h>
 #include <mediakit/FrameStamp.h>
 #include <mediakit/MediaDecoder.h>
+#include <mediakit/MediaWriter.h>
 
 #include <QDateTime>
 
@@ -174,6 +175,8 @@ void CPreviewEngine::StopDecoder(std::unique_lock<std::mutex>& lock)
 
 bool CPreviewEngine::Stop()
 {
+    // The file ends before the preview does: its codes come before the stopped code.
+    FinishRecording(OnWorker());
     std::shared_ptr<CFrameSlot> slot;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -197,6 +200,93 @@ bool CPreviewEngine::Stop()
         slot->Deactivate();
     WaitForCallbacks();
     return true;
+}
+
+bool CPreviewEngine::StartRecord(const std::string& strPath)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bRunning) {
+            Corvel::SetLastError(PREVIEW_MODULE_PREVIEW, PREVIEW_ERROR_NOT_PREVIEWING);
+            return false;
+        }
+        if (m_bRecording)
+            return true;
+        m_bRecording = true;
+        m_strRecordPath = strPath;
+        PreviewNotifyInfo started;
+        started.iCode = PREVIEW_RECORD_STARTED;
+        started.iCameraID = m_source.iCameraID;
+        started.strText = strPath;
+        m_notifications.push_back(started);
+    }
+    m_wake.notify_all();
+    return true;
+}
+
+bool CPreviewEngine::StopRecord()
+{
+    if (!IsRecording()) {
+        Corvel::SetLastError(PREVIEW_MODULE_PREVIEW, PREVIEW_ERROR_NOT_PREVIEWING);
+        return false;
+    }
+    FinishRecording(OnWorker());
+    return true;
+}
+
+bool CPreviewEngine::IsRecording() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bRecording;
+}
+
+void CPreviewEngine::FinishRecording(bool bFromWorker)
+{
+    std::unique_lock<std::mutex> callbacks(m_callbackMutex, std::defer_lock);
+    if (!bFromWorker)
+        callbacks.lock();
+    std::string strPath;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bRecording)
+            return;
+        m_bRecording = false;
+        strPath = m_strRecordPath;
+    }
+    bool bWritten = false;
+    if (m_pWriter) {
+        bWritten = m_pWriter->Close() && m_pWriter->FramesWritten() > 0;
+        m_pWriter.reset();
+    }
+    PushNotification(PREVIEW_RECORD_STATE);
+    if (bWritten)
+        PushNotification(PREVIEW_RECORD_FILE_FINISHED, 0, 0, strPath);
+}
+
+void CPreviewEngine::Record(const QImage& frame, int64_t i64FrameMs)
+{
+    std::string strPath;
+    int iFps;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bRecording)
+            return;
+        strPath = m_strRecordPath;
+        iFps = m_source.media.iFps > 0 ? m_source.media.iFps : 25;
+    }
+    if (!m_pWriter) {
+        m_pWriter = std::make_unique<MediaKit::CMediaWriter>();
+        if (!m_pWriter->Open(strPath, frame.width(), frame.height(), iFps)) {
+            LogInfo("Recording failed: " + m_pWriter->ErrorText());
+            m_pWriter.reset();
+            FinishRecording(true);
+            return;
+        }
+    }
+    if (!m_pWriter->WriteFrame(frame, i64FrameMs)) {
+        LogInfo("Recording failed: " + m_pWriter->ErrorText());
+        FinishRecording(true);
+    }
 }
 
 bool CPreviewEngine::IsRunning() const
@@ -574,6 +664,7 @@ void CPreviewEngine::Deliver(QImage frame, int64_t i64FrameMs, uint64_t uGenerat
         Gdi::Simulation::CScopedDC dc(&frame);
         pfnDraw(iPort, dc.Get(), pDrawUser);
     }
+    Record(frame, i64FrameMs);
     if (pfnThermometry && bThermal) {
         std::vector<unsigned char> block = ThermometryBlock(i64FrameMs);
         ThermometricDataInfo info;

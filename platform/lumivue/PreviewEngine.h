@@ -21,6 +21,7 @@
 
 namespace MediaKit {
 class CMediaDecoder;
+class CMediaWriter;
 }
 
 namespace Lumivue {
@@ -74,6 +75,11 @@ public:
     void SetLastSnapshotPath(const std::string& strPath);
 
     // The injected failure for the next call, when there is one (then the last error is set).
+    // Local recording of what the window shows into an MP4 file.
+    bool StartRecord(const std::string& strPath);
+    bool StopRecord();
+    bool IsRecording() const;
+
     bool TakeInjectedFailure();
     void FailNext(int iErrorModule, int iErrorCode);
     void Notify(const PreviewNotifyInfo& info);
@@ -91,6 +97,9 @@ private:
     // Waits until no callback runs (not from a callback itself).
     void WaitForCallbacks();
     void StopDecoder(std::unique_lock<std::mutex>& lock);
+    // Closes the file of a recording (with the callbacks held); the notifications of its end.
+    void FinishRecording(bool bFromWorker);
+    void Record(const QImage& frame, int64_t i64FrameMs);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -132,6 +141,10 @@ private:
     bool m_bDecoderStop = false;
     bool m_bFramePending = false;
     QImage m_pendingFrame;
+
+    bool m_bRecording = false;
+    std::string m_strRecordPath;
+    std::unique_ptr<MediaKit::CMediaWriter> m_pWriter; // with m_callbackMutex held
 
     bool m_bFailNext = false;
     int m_iFailModule = 0;

@@ -29,6 +29,7 @@ struct Settings
     bool bFilePacing = true;
     std::function<void(const Simulation::FramePainted&)> paintedHook;
     std::string strSnapshotDir;
+    std::string strRecordDir;
 };
 
 Settings& TheSettings()
@@ -162,6 +163,22 @@ std::string SnapshotDirectory()
     if (!s.strSnapshotDir.empty())
         return s.strSnapshotDir;
     return QDir(QDir::tempPath()).filePath(QStringLiteral("korvane-snapshots")).toLocal8Bit().toStdString();
+}
+
+void SetRecordDirectory(const std::string& strPath)
+{
+    Settings& s = TheSettings();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.strRecordDir = strPath;
+}
+
+std::string RecordDirectory()
+{
+    Settings& s = TheSettings();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.strRecordDir.empty())
+        return s.strRecordDir;
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("korvane-records")).toLocal8Bit().toStdString();
 }
 
 } // namespace Simulation

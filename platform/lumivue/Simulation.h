@@ -99,6 +99,9 @@ int64_t FramesDelivered(CBasePreview* pPreview);
 // Folder of snapshots (default: the temporary folder's "korvane-snapshots").
 void SetSnapshotDirectory(const std::string& strPath);
 std::string SnapshotDirectory();
+// Folder of local recordings (default: the temporary folder's "korvane-records").
+void SetRecordDirectory(const std::string& strPath);
+std::string RecordDirectory();
 
 } // namespace Simulation
 } // namespace Lumivue

@@ -12,6 +12,7 @@
 #include <corvel/LastError.h>
 #include <gdi/Simulation.h>
 #include <mediakit/FrameStamp.h>
+#include <mediakit/MediaDecoder.h>
 #include <mediakit/StampReader.h>
 #include <tessarel/Simulation.h>
 
@@ -19,6 +20,8 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <atomic>
@@ -247,6 +250,7 @@ private slots:
     void shaDigests_data();
     void shaDigests();
     void snapshotWritesTheShownFrame();
+    void recordingWritesWhatTheWindowShows();
     void urlStreamShowsFramesAndReconnects();
 
 private:
@@ -776,6 +780,71 @@ void tst_Lumivue::snapshotWritesTheShownFrame()
     const auto stamps = MediaKit::CStampReader::Read(shot);
     QCOMPARE(int(stamps.size()), 1);
     QCOMPARE(stamps[0].iCameraID, 1);
+}
+
+void tst_Lumivue::recordingWritesWhatTheWindowShows()
+{
+    const QString strDir = m_dir.filePath(QStringLiteral("records"));
+    Simulation::SetRecordDirectory(strDir.toStdString());
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    preview.SetParam(Camera(3));
+    QVERIFY(!preview.StartRecord());
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QVERIFY(preview.StartRecord());
+    QVERIFY(preview.IsRecord());
+    QVERIFY(preview.StartRecord()); // already recording
+    const int64_t iFrames = Simulation::FramesDelivered(&preview);
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > iFrames + 50, 10000);
+    QVERIFY(preview.StopRecord());
+    QVERIFY(!preview.IsRecord());
+    QVERIFY(!preview.StopRecord());
+    QTRY_VERIFY(observer.Has(PREVIEW_RECORD_FILE_FINISHED));
+    QVERIFY(preview.StopPreview());
+    QTRY_VERIFY(observer.Has(PREVIEW_STOPPED));
+    preview.SyncUnregisterObserver(&observer);
+
+    std::string strFile;
+    std::vector<int> order;
+    for (const auto& e : observer.Entries()) {
+        if (e.info.iCode >= PREVIEW_RECORD_STARTED && e.info.iCode <= PREVIEW_RECORD_FILE_FINISHED)
+            order.push_back(e.info.iCode);
+        if (e.info.iCode == PREVIEW_RECORD_FILE_FINISHED)
+            strFile = e.info.strText;
+    }
+    QCOMPARE(order, (std::vector<int>{PREVIEW_RECORD_STARTED, PREVIEW_RECORD_STATE, PREVIEW_RECORD_FILE_FINISHED}));
+    const QString strPath = QString::fromLocal8Bit(strFile.c_str());
+    QVERIFY2(strPath.startsWith(strDir) && strPath.endsWith(QLatin1String(".mp4")), qPrintable(strPath));
+
+    // ffprobe reads it; its frame count matches its duration.
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                                            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=nb_read_frames,duration,width,height"), QStringLiteral("-of"),
+                                            QStringLiteral("default=noprint_wrappers=1"), strPath});
+    QVERIFY(probe.waitForFinished(30000));
+    QCOMPARE(probe.exitCode(), 0);
+    const QString strOut = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    auto field = [&strOut](const QString& strName) {
+        const QRegularExpressionMatch m = QRegularExpression(strName + QStringLiteral("=([0-9.]+)")).match(strOut);
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    };
+    QCOMPARE(int(field(QStringLiteral("width"))), 640);
+    QCOMPARE(int(field(QStringLiteral("height"))), 360);
+    const int iRead = int(field(QStringLiteral("nb_read_frames")));
+    QVERIFY2(iRead >= 50, qPrintable(strOut));
+    QVERIFY2(std::abs(iRead - field(QStringLiteral("duration")) * 25) <= 1.0, qPrintable(strOut));
+
+    // The file shows the camera's stamped frames.
+    MediaKit::CMediaDecoder decoder;
+    QVERIFY(decoder.Open(strPath.toStdString()));
+    MediaKit::DecodedFrame frame;
+    QCOMPARE(decoder.ReadFrame(frame), MediaKit::CMediaDecoder::ReadResult::Frame);
+    const auto stamps = MediaKit::CStampReader::Read(frame.image);
+    QCOMPARE(int(stamps.size()), 1);
+    QCOMPARE(stamps[0].iCameraID, 3);
 }
 
 void tst_Lumivue::urlStreamShowsFramesAndReconnects()

@@ -2,6 +2,7 @@
 
 #include <mediakit/FrameStamp.h>
 #include <mediakit/MediaDecoder.h>
+#include <mediakit/MediaWriter.h>
 #include <mediakit/StampReader.h>
 #include <mediakit/SyntheticCamera.h>
 #include <mediakit/UrlText.h>
@@ -81,6 +82,7 @@ private slots:
     void decoderReportsBrokenInput();
     void decoderStallAndInterrupt();
     void stampToolPrintsEveryStamp();
+    void writerMakesAFileTheDecoderReads();
 
 private:
     QTemporaryDir m_dir;
@@ -470,6 +472,39 @@ void tst_MediaKit::stampToolPrintsEveryStamp()
     QVERIFY(tool.exitCode() != 0);
     QVERIFY(QString::fromLocal8Bit(tool.readAllStandardError()).contains(strBroken));
     QVERIFY(tool.readAllStandardOutput().isEmpty());
+}
+
+void tst_MediaKit::writerMakesAFileTheDecoderReads()
+{
+    const QString strPath = m_dir.filePath(QStringLiteral("written.mp4"));
+    const CSyntheticCamera camera(12, "Lane", QSize(640, 360), 25);
+    CMediaWriter writer;
+    QVERIFY2(writer.Open(strPath.toStdString(), 640, 360, 25), writer.ErrorText().c_str());
+    QCOMPARE(writer.CodecName(), CMediaWriter::PreferredEncoder());
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(writer.WriteFrame(camera.Render(kSomeInstant + 40 * i), kSomeInstant + 40 * i));
+    QVERIFY(writer.WriteFrame(camera.Render(kSomeInstant + 40 * 29 + 5), kSomeInstant + 40 * 29 + 5)); // same frame
+    QVERIFY(writer.Close());
+    QCOMPARE(int(writer.FramesWritten()), 30);
+
+    CMediaDecoder decoder;
+    QVERIFY(decoder.Open(strPath.toStdString()));
+    QCOMPARE(QSize(decoder.Width(), decoder.Height()), QSize(640, 360));
+    QVERIFY(std::abs(decoder.DurationMs() - 1200) <= 40);
+    DecodedFrame frame;
+    int i = 0;
+    while (decoder.ReadFrame(frame) == CMediaDecoder::ReadResult::Frame) {
+        const auto stamps = CStampReader::Read(frame.image);
+        QCOMPARE(int(stamps.size()), 1);
+        QCOMPARE(qint64(stamps[0].i64Ms), kSomeInstant + 40 * i);
+        ++i;
+    }
+    QCOMPARE(i, 30);
+
+    CMediaWriter bad;
+    QVERIFY(!bad.Open(m_dir.filePath(QStringLiteral("no/such/dir/x.mp4")).toStdString(), 640, 360, 25));
+    QVERIFY(!bad.ErrorText().empty());
+    QVERIFY(!bad.WriteFrame(QImage(640, 360, QImage::Format_RGB32), 0));
 }
 
 QTEST_MAIN(tst_MediaKit)
