@@ -22,6 +22,9 @@ namespace {
 
 std::atomic<int> g_nextPort{0};
 
+// Frames a file read unpaced may decode ahead of the worker.
+constexpr size_t kFileFramesAhead = 3;
+
 int64_t NowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -147,7 +150,7 @@ bool CPreviewEngine::Start(WId hWnd, int iStreamType, const Source& source)
         m_notifications.push_back(started);
         if (!source.media.strUrl.empty()) {
             m_bDecoderStop = false;
-            m_bFramePending = false;
+            m_pendingFrames.clear();
             m_decoder = std::thread(&CPreviewEngine::DecodeLoop, this, source.media.strUrl, m_uGeneration);
         }
     }
@@ -164,8 +167,7 @@ void CPreviewEngine::StopDecoder(std::unique_lock<std::mutex>& lock)
     m_bDecoderStop = true;
     if (m_pDecoder)
         m_pDecoder->Interrupt();
-    m_bFramePending = false;
-    m_pendingFrame = QImage();
+    m_pendingFrames.clear();
     std::thread decoder = std::move(m_decoder);
     lock.unlock();
     m_wake.notify_all();
@@ -439,8 +441,7 @@ QImage CPreviewEngine::LastFrame() const
 void CPreviewEngine::ClearFrames()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_bFramePending = false;
-    m_pendingFrame = QImage();
+    m_pendingFrames.clear();
 }
 
 void CPreviewEngine::SetEagle(bool bEagle)
@@ -565,13 +566,12 @@ void CPreviewEngine::Run()
         }
         const uint64_t uGeneration = m_uGeneration;
         if (!m_source.media.strUrl.empty()) {
-            if (!m_bFramePending) {
+            if (m_pendingFrames.empty()) {
                 m_wake.wait(lock);
                 continue;
             }
-            QImage frame = std::move(m_pendingFrame);
-            m_pendingFrame = QImage();
-            m_bFramePending = false;
+            QImage frame = std::move(m_pendingFrames.front());
+            m_pendingFrames.pop_front();
             const int iCameraID = m_source.iCameraID;
             lock.unlock();
             m_wake.notify_all();
@@ -754,11 +754,12 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
                     // A file read as fast as it decodes: every frame is shown, none dropped.
                     // A live source never waits: the newest frame replaces one not yet shown.
                     if (bFile && !bPaced)
-                        m_wake.wait(lock, [this] { return m_bDecoderStop || !m_bFramePending; });
+                        m_wake.wait(lock, [this] { return m_bDecoderStop || m_pendingFrames.size() < kFileFramesAhead; });
                     if (m_bDecoderStop || uGeneration != m_uGeneration)
                         break;
-                    m_pendingFrame = std::move(frame.image);
-                    m_bFramePending = true;
+                    if (!(bFile && !bPaced))
+                        m_pendingFrames.clear();
+                    m_pendingFrames.push_back(std::move(frame.image));
                 }
                 m_wake.notify_all();
             }

@@ -139,8 +139,7 @@ private:
     std::thread m_decoder;
     MediaKit::CMediaDecoder* m_pDecoder = nullptr;
     bool m_bDecoderStop = false;
-    bool m_bFramePending = false;
-    QImage m_pendingFrame;
+    std::deque<QImage> m_pendingFrames;   // a live source keeps one, a file a few
 
     bool m_bRecording = false;
     std::string m_strRecordPath;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 namespace Lumivue {
 
@@ -152,8 +153,22 @@ void CVideoSurface::Refresh()
     const bool bVisible = m_pTarget && m_pTarget->isVisible() && m_slot->Current(frame);
     if (bVisible != isVisible())
         setVisible(bVisible);
-    if (bVisible)
-        update();
+    if (!bVisible)
+        return;
+    // No screen shows more than its refresh rate: a faster stream repaints at that
+    // rate with its newest frame.
+    if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kMinPaintIntervalMs) {
+        if (!m_bPaintPending) {
+            m_bPaintPending = true;
+            QTimer::singleShot(kMinPaintIntervalMs - int(m_sincePaint.elapsed()), this, [this] {
+                m_bPaintPending = false;
+                Refresh();
+            });
+        }
+        return;
+    }
+    m_sincePaint.start();
+    update();
 }
 
 void CVideoSurface::paintEvent(QPaintEvent*)

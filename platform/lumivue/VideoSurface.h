@@ -6,6 +6,7 @@
 // above the window (it paints even while the window's own updates are off), draws
 // the latest frame scaled to the window.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
@@ -77,8 +78,12 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    static constexpr int kMinPaintIntervalMs = 15;
+
     QPointer<QWidget> m_pTarget;
     std::shared_ptr<CFrameSlot> m_slot;
+    QElapsedTimer m_sincePaint;
+    bool m_bPaintPending = false;
 };
 
 } // namespace Lumivue

@@ -13,6 +13,8 @@ extern "C" {
 }
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -22,6 +24,7 @@ namespace MediaKit {
 namespace {
 
 constexpr int kMaxBadPackets = 200;   // consecutive undecodable packets before the input counts as broken
+constexpr int kPictureBuffers = 4;
 constexpr int64_t kNoSeek = std::numeric_limits<int64_t>::min();
 
 void LogError(const std::string& strText)
@@ -45,6 +48,71 @@ void FfmpegLogLine(void* pClass, int iLevel, const char* pFormat, va_list args)
     av_log_format_line2(pClass, iLevel, pFormat, args, line, sizeof(line), &iPrefix);
     std::fputs(MaskUrlsInText(line).c_str(), stderr);
 }
+
+// Picture memory handed out as QImages and taken back when the last copy of one
+// goes: big pictures cost more to map afresh than to convert.
+class CPicturePool
+{
+public:
+    ~CPicturePool()
+    {
+        for (uchar* p : m_free)
+            std::free(p);
+    }
+
+    static QImage Take(const std::shared_ptr<CPicturePool>& pool, int iWidth, int iHeight)
+    {
+        const qsizetype iBytesPerLine = ((qsizetype(iWidth) * 4 + 63) / 64) * 64;
+        const size_t size = size_t(iBytesPerLine) * iHeight;
+        uchar* pData = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(pool->m_mutex);
+            if (pool->m_size != size) {
+                for (uchar* p : pool->m_free)
+                    std::free(p);
+                pool->m_free.clear();
+                pool->m_size = size;
+            }
+            if (!pool->m_free.empty()) {
+                pData = pool->m_free.back();
+                pool->m_free.pop_back();
+            }
+        }
+        if (!pData)
+            pData = static_cast<uchar*>(std::aligned_alloc(64, size));
+        if (!pData)
+            return QImage();
+        auto* pReturn = new Return{pool, pData, size};
+        return QImage(pData, iWidth, iHeight, iBytesPerLine, QImage::Format_RGB32, &CPicturePool::GiveBack, pReturn);
+    }
+
+private:
+    struct Return
+    {
+        std::shared_ptr<CPicturePool> pool;
+        uchar* pData;
+        size_t size;
+    };
+
+    static void GiveBack(void* pInfo)
+    {
+        auto* pReturn = static_cast<Return*>(pInfo);
+        {
+            CPicturePool& pool = *pReturn->pool;
+            std::lock_guard<std::mutex> lock(pool.m_mutex);
+            if (pool.m_size == pReturn->size && pool.m_free.size() < kPictureBuffers) {
+                pool.m_free.push_back(pReturn->pData);
+                pReturn->pData = nullptr;
+            }
+        }
+        std::free(pReturn->pData);
+        delete pReturn;
+    }
+
+    std::mutex m_mutex;
+    std::vector<uchar*> m_free;
+    size_t m_size = 0;
+};
 
 } // namespace
 
@@ -79,6 +147,8 @@ struct CMediaDecoder::Private
     }
 
     AVStream* Stream() const { return pFormat->streams[iStream]; }
+
+    std::shared_ptr<CPicturePool> pool = std::make_shared<CPicturePool>();
 };
 
 CMediaDecoder::CMediaDecoder() = default;
@@ -346,7 +416,7 @@ bool CMediaDecoder::Convert(QImage& image)
         av_opt_set_int(d->pScale, "dsth", pSrc->height, 0);
         av_opt_set_int(d->pScale, "dst_format", AV_PIX_FMT_RGB32, 0);
         av_opt_set_int(d->pScale, "sws_flags", SWS_BILINEAR, 0);
-        av_opt_set_int(d->pScale, "threads", std::max(1u, std::min(8u, std::thread::hardware_concurrency())), 0);
+        av_opt_set_int(d->pScale, "threads", std::max(1u, std::min(16u, std::thread::hardware_concurrency())), 0);
         if (sws_init_context(d->pScale, nullptr, nullptr) < 0) {
             sws_freeContext(d->pScale);
             d->pScale = nullptr;
@@ -357,7 +427,7 @@ bool CMediaDecoder::Convert(QImage& image)
         d->iScaleH = pSrc->height;
         d->iScaleFormat = pSrc->format;
     }
-    image = QImage(pSrc->width, pSrc->height, QImage::Format_RGB32);
+    image = CPicturePool::Take(d->pool, pSrc->width, pSrc->height);
     if (image.isNull()) {
         m_strError = "Out of memory for a picture of " + m_strMaskedUrl;
         return false;
