@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumivue {
@@ -76,6 +77,21 @@ struct ThermometricDataInfo
     unsigned int uLength = 0;
 };
 typedef void (*ThermometricDataFun)(int iPort, ThermometricDataInfo* pInfo, void* pUser);
+
+// An overlay shape drawn over the picture, in window pixels.
+struct RegionShape
+{
+    enum Kind { Rectangle = 1, FilledDot = 3, Text = 7, Cross = 9 };
+    int iType = 0;
+    bool bFill = false;
+    unsigned int uColor = 0x00FFFFFF;     // COLORREF 0x00BBGGRR
+    std::vector<std::pair<int, int>> points;
+    std::string strText;                  // local 8-bit
+    bool bText = false;
+};
+
+// Eagle-eye (fish-eye) parameter type that enters or leaves the panoramic view.
+constexpr int kEagleEyePanoramicParam = 1177;
 
 // A fish-eye view's preset and patrol store.
 struct FishEyePresetInfo

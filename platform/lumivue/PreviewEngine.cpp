@@ -140,6 +140,10 @@ bool CPreviewEngine::Start(WId hWnd, int iStreamType, const Source& source)
         m_iPort = g_nextPort++;
         m_slot = std::make_shared<CFrameSlot>(hWnd, source.iCameraID);
         m_slot->SetRegion(m_displayRegion);
+        std::vector<RegionShape> shapes;
+        for (const auto& kind : m_shapes)
+            shapes.insert(shapes.end(), kind.second.begin(), kind.second.end());
+        m_slot->SetShapes(std::move(shapes));
         m_bPictureShown = false;
         m_bLost = false;
         m_i64NextFrameMs = 0;
@@ -456,6 +460,47 @@ bool CPreviewEngine::IsEagle() const
     return m_bEagle;
 }
 
+void CPreviewEngine::SetPanoramic(bool bOn)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bPanoramic = bOn;
+    if (!bOn)
+        m_softView = MediaKit::PtzView();
+}
+
+bool CPreviewEngine::IsPanoramic() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bPanoramic;
+}
+
+void CPreviewEngine::TurnSoftView(float fHorizontal, float fVertical, float fZoom)
+{
+    constexpr double kDegreesPerRadian = 57.29577951308232;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_softView.dPan += fHorizontal * kDegreesPerRadian;
+    m_softView.dTilt = std::clamp(m_softView.dTilt - fVertical * kDegreesPerRadian, -90.0, 90.0);
+    m_softView.dZoom = std::clamp(m_softView.dZoom * (1.0 + fZoom), 1.0, 16.0);
+}
+
+void CPreviewEngine::SetShapes(int iKind, std::vector<RegionShape> shapes)
+{
+    std::shared_ptr<CFrameSlot> slot;
+    std::vector<RegionShape> all;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (shapes.empty())
+            m_shapes.erase(iKind);
+        else
+            m_shapes[iKind] = std::move(shapes);
+        for (const auto& kind : m_shapes)
+            all.insert(all.end(), kind.second.begin(), kind.second.end());
+        slot = m_slot;
+    }
+    if (slot)
+        slot->SetShapes(std::move(all));
+}
+
 bool CPreviewEngine::SetFirePoint(int iKind, bool bShow)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -628,7 +673,14 @@ void CPreviewEngine::RenderFrame(uint64_t uGeneration)
         m_pCamera = std::make_unique<MediaKit::CSyntheticCamera>(source.iCameraID, source.strName, source.media);
     const int64_t i64Frame = m_pCamera->FrameTime(NowMs());
     QImage frame;
-    m_pCamera->RenderInto(frame, i64Frame, Simulation::CurrentPtzView(source.iLoginID, source.iChannel));
+    MediaKit::PtzView view = Simulation::CurrentPtzView(source.iLoginID, source.iChannel);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        view.dPan += m_softView.dPan;
+        view.dTilt = std::clamp(view.dTilt + m_softView.dTilt, -90.0, 90.0);
+        view.dZoom *= m_softView.dZoom;
+    }
+    m_pCamera->RenderInto(frame, i64Frame, view);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const int iFps = m_pCamera->Fps();

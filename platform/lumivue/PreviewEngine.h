@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +70,11 @@ public:
     void ClearFrames();
     void SetEagle(bool bEagle);
     bool IsEagle() const;
+    void SetPanoramic(bool bOn);
+    bool IsPanoramic() const;
+    // The eagle-eye soft view on top of where the camera looks: steps in radians, zoom step.
+    void TurnSoftView(float fHorizontal, float fVertical, float fZoom);
+    void SetShapes(int iKind, std::vector<RegionShape> shapes);
     bool SetFirePoint(int iKind, bool bShow);
     bool IsFirePointShown(int iKind) const;
     std::string LastSnapshotPath() const;
@@ -124,6 +130,9 @@ private:
     bool m_bShowRegion = false;
     bool m_bDisplay = true;
     bool m_bEagle = false;
+    bool m_bPanoramic = false;
+    MediaKit::PtzView m_softView;          // offsets: pan, tilt; zoom factor
+    std::map<int, std::vector<RegionShape>> m_shapes;
     std::vector<int> m_firePoints;
     QRectF m_displayRegion;
     std::shared_ptr<CFrameSlot> m_slot;

@@ -54,6 +54,12 @@ void CFrameSlot::SetRegion(const QRectF& region)
     m_region = region;
 }
 
+void CFrameSlot::SetShapes(std::vector<RegionShape> shapes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shapes = std::move(shapes);
+}
+
 bool CFrameSlot::Current(Frame& frame) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -62,6 +68,7 @@ bool CFrameSlot::Current(Frame& frame) const
     frame.image = m_frame;
     frame.i64Ms = m_i64FrameMs;
     frame.region = m_region;
+    frame.shapes = m_shapes;
     return true;
 }
 
@@ -184,6 +191,7 @@ void CVideoSurface::paintEvent(QPaintEvent*)
         source = QRectF(frame.region.x() * frame.image.width(), frame.region.y() * frame.image.height(),
                         frame.region.width() * frame.image.width(), frame.region.height() * frame.image.height());
     painter.drawImage(QRectF(rect()), frame.image, source);
+    PaintShapes(painter, frame.shapes);
     painter.end();
     if (auto hook = SimulationState::FramePaintedHook()) {
         Simulation::FramePainted painted;
@@ -192,6 +200,47 @@ void CVideoSurface::paintEvent(QPaintEvent*)
         painted.i64FrameMs = frame.i64Ms;
         painted.i64PaintedMs = QDateTime::currentMSecsSinceEpoch();
         hook(painted);
+    }
+}
+
+void CVideoSurface::PaintShapes(QPainter& painter, const std::vector<RegionShape>& shapes)
+{
+    constexpr int kCrossArm = 15;
+    for (const RegionShape& shape : shapes) {
+        const QColor colour(shape.uColor & 0xFF, (shape.uColor >> 8) & 0xFF, (shape.uColor >> 16) & 0xFF);
+        painter.setPen(colour);
+        painter.setBrush(Qt::NoBrush);
+        std::vector<QPoint> points;
+        for (const auto& point : shape.points)
+            points.emplace_back(point.first, point.second);
+        switch (shape.iType) {
+        case RegionShape::Rectangle:
+        case RegionShape::FilledDot:
+            if (points.size() >= 2) {
+                const QRect box = QRect(points[0], points[1]).normalized();
+                if (shape.bFill || shape.iType == RegionShape::FilledDot)
+                    painter.fillRect(box, colour);
+                else
+                    painter.drawRect(box);
+            }
+            break;
+        case RegionShape::Cross:
+            if (!points.empty()) {
+                const QPoint& c = points[0];
+                painter.drawLine(c.x() - kCrossArm, c.y(), c.x() + kCrossArm, c.y());
+                painter.drawLine(c.x(), c.y() - kCrossArm, c.x(), c.y() + kCrossArm);
+            }
+            break;
+        default:
+            break;
+        }
+        if ((shape.bText || shape.iType == RegionShape::Text) && !points.empty() && !shape.strText.empty()) {
+            if (points.size() >= 2)
+                painter.drawText(QRect(points[0], points[1]).normalized(), Qt::AlignCenter,
+                                 QString::fromLocal8Bit(shape.strText.c_str()));
+            else
+                painter.drawText(points[0], QString::fromLocal8Bit(shape.strText.c_str()));
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 // the latest frame scaled to the window.
 
 #include <QElapsedTimer>
+#include "LumivueTypes.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
@@ -15,6 +17,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+class QPainter;
 
 namespace Lumivue {
 
@@ -32,6 +37,8 @@ public:
     void Deactivate();
     void SetDisplay(bool bShow);
     void SetRegion(const QRectF& region);
+    // Overlay shapes in window pixels, drawn over each frame shown.
+    void SetShapes(std::vector<RegionShape> shapes);
 
     // GUI thread.
     struct Frame
@@ -39,6 +46,7 @@ public:
         QImage image;
         int64_t i64Ms = 0;
         QRectF region;
+        std::vector<RegionShape> shapes;
     };
     bool Current(Frame& frame) const;
     WId Window() const { return m_hWnd; }
@@ -54,6 +62,7 @@ private:
     QImage m_frame;
     int64_t m_i64FrameMs = 0;
     QRectF m_region;
+    std::vector<RegionShape> m_shapes;
     bool m_bActive = true;
     bool m_bDisplay = true;
     bool m_bPosted = false;
@@ -78,6 +87,7 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    static void PaintShapes(QPainter& painter, const std::vector<RegionShape>& shapes);
     static constexpr int kMinPaintIntervalMs = 15;
 
     QPointer<QWidget> m_pTarget;

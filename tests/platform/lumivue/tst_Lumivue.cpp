@@ -244,6 +244,8 @@ private slots:
     void nothingShownAfterStop();
     void ptzStreamsMoveThePicture();
     void ptzViewSourceWins();
+    void shapesAreDrawnOverThePicture();
+    void eagleEyeSoftViewTurnsThePicture();
     void ptzStreamWithoutCameraFails();
     void fishEyePresetsAndPatrols();
     void cycleStepsThroughValidCameras();
@@ -627,6 +629,80 @@ void tst_Lumivue::ptzStreamsMoveThePicture()
     QCOMPARE(calls[2].strCall, std::string("Control(24,1,7)"));
     QCOMPARE(calls[1].iCameraID, 1);
     QVERIFY(!calls[4].bOk);
+}
+
+// The player's shape record as the callers fill it.
+struct ShapePoint
+{
+    int x = 0;
+    int y = 0;
+};
+struct Shape
+{
+    int iType = 0;
+    unsigned char byFill = 0;
+    int iColor = 0;
+    std::vector<ShapePoint> vcPoints;
+    std::string strText;
+    int iTextFlag = 0;
+};
+
+void tst_Lumivue::shapesAreDrawnOverThePicture()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 2);
+    Shape dot;
+    dot.iType = RegionShape::FilledDot;
+    dot.byFill = 1;
+    dot.iColor = 0x0000FF; // COLORREF red
+    dot.vcPoints = {{50, 100}, {90, 140}};
+    Shape box;
+    box.iType = RegionShape::Rectangle;
+    box.iColor = 0x00FF00;
+    box.vcPoints = {{200, 100}, {300, 200}};
+    QVERIFY(preview.SetRegion(std::vector<Shape>{dot, box}, 0));
+    int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    QImage shot = tile.window.grab().toImage();
+    QCOMPARE(QColor(shot.pixel(10 + 70, 10 + 120)), QColor(255, 0, 0));
+    QCOMPARE(QColor(shot.pixel(10 + 200, 10 + 150)), QColor(0, 255, 0)); // the outline
+    QVERIFY(QColor(shot.pixel(10 + 250, 10 + 150)) != QColor(0, 255, 0));  // not filled
+
+    QVERIFY(preview.SetRegion(std::vector<Shape>(), 0));
+    iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    shot = tile.window.grab().toImage();
+    QVERIFY(QColor(shot.pixel(10 + 70, 10 + 120)) != QColor(255, 0, 0));
+}
+
+void tst_Lumivue::eagleEyeSoftViewTurnsThePicture()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    unsigned char panoramic[20] = {1};
+    float steps[4] = {0.5f, 0.f, 0.f, 0.f};
+    struct { float* pElement; int iReserved; } transform = {steps, 0};
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QVERIFY(!preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic)); // not an eagle device
+    QVERIFY(!preview.EagleEyeRotate(&transform));
+    preview.SetDeviceIsEagle(true);
+    QVERIFY(preview.IsSupportFishEyeAndEagleFuc());
+    QVERIFY(!preview.EagleEyeSetParam(42, panoramic));
+    QVERIFY(preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic));
+    QVERIFY(preview.IsEagleEyePanoramic());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 2);
+    const QImage before = tile.window.grab().toImage();
+    QVERIFY(preview.EagleEyeRotate(&transform));
+    const int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    QVERIFY(MeanDifference(before, tile.window.grab().toImage()) > 10.0);
+    panoramic[0] = 0;
+    QVERIFY(preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic));
+    QVERIFY(!preview.IsEagleEyePanoramic());
 }
 
 void tst_Lumivue::ptzViewSourceWins()
