@@ -179,10 +179,14 @@ void CLogSearchThread::run()
             i64Total += i64Size;
             i64Start = i64Newest + 1;
             pass.clear();
+            // Nothing more can be kept, and a bound of 0 rows would read them all.
+            const int64_t i64Room = kMaxRows + 1 - i64Total;
+            if (i64Room <= 0)
+                break;
 
             KORVANE_LOG_INFO(Corvel::StringUtil::Format("%d time search alarm log begin.", iPass));
-            // Only what can still be kept is read (total <= kMaxRows here).
-            CKorvaneLog::Search(pass, i64Start, i64End, filter, int(kMaxRows + 1 - i64Total));
+            // Only what can still be kept is read.
+            CKorvaneLog::Search(pass, i64Start, i64End, filter, int(i64Room));
             i64Size = int64_t(pass.size());
             KORVANE_LOG_INFO(Corvel::StringUtil::Format("%d time search alarm log end, size: %d.", iPass, int(i64Size)));
             OnPassRead(iPass, int(i64Size));

@@ -11,6 +11,9 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QVector>
 #include <QPixmap>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -52,6 +55,12 @@ public:
     QSemaphore m_gate;
     QSemaphore m_held;
 
+    QVector<int> PassSizes() const
+    {
+        QMutexLocker lock(&m_passMutex);
+        return m_passSizes;
+    }
+
 protected:
     void OnRowBuilt(int iRowCount) override
     {
@@ -64,10 +73,17 @@ protected:
     }
     void OnPassRead(int iPass, int iSize) override
     {
+        {
+            QMutexLocker lock(&m_passMutex);
+            m_passSizes.append(iSize);
+        }
         if (m_afterPass)
             m_afterPass(iPass);
-        Q_UNUSED(iSize);
     }
+
+private:
+    mutable QMutex m_passMutex;
+    QVector<int> m_passSizes; // rows read by each pass, in order
 };
 
 } // namespace
@@ -165,22 +181,28 @@ void TestLogSearchThread::keepsAtMostTheLimit_data()
 {
     QTest::addColumn<int>("iRows");
     QTest::addColumn<bool>("bOutOfMax");
-    QTest::newRow("exactly the limit") << 100000 << false;
-    QTest::newRow("one row more") << 100001 << true;
+    QTest::addColumn<QVector<int>>("passSizes");
+    // A pass with nothing left to keep is never read: a read of "0 rows"
+    // would mean the whole rest of the range.
+    QTest::newRow("exactly the limit") << 100000 << false << QVector<int>{100000, 0};
+    QTest::newRow("one row more") << 100001 << true << QVector<int>{100001};
+    QTest::newRow("half as many again") << 150000 << true << QVector<int>{100001};
 }
 
 void TestLogSearchThread::keepsAtMostTheLimit()
 {
     QFETCH(int, iRows);
     QFETCH(bool, bOutOfMax);
+    QFETCH(QVector<int>, passSizes);
     QVERIFY(CHistoryLogFixture::InsertGeneratedRows(iRows, kT0));
-    CLogSearchThread thread;
+    CWatchedSearchThread thread;
     CEndSignals ends(thread);
     QSignalSpy over(&ends, &CEndSignals::Over);
     thread.SetSearchParam(kT0, kT0 + iRows, {});
     QVERIFY(thread.StartSearch());
     QVERIFY(over.wait(60000));
     QCOMPARE(over.at(0).at(0).toBool(), bOutOfMax);
+    QCOMPARE(thread.PassSizes(), passSizes);
     CRows rows;
     thread.TakeResults(rows.list);
     QCOMPARE(rows.list.size(), CLogSearchThread::kMaxRows);

@@ -64,7 +64,8 @@ bool CHistoryLogFixture::Insert(const KorvanePlugin::ProcessAlarmLogRecord& reco
 std::vector<KorvanePlugin::ProcessAlarmLogRecord> CHistoryLogFixture::ReadAll()
 {
     std::vector<KorvanePlugin::ProcessAlarmLogRecord> rows;
-    KorvanePlugin::ProcessAlarmLogTable::Select(rows, 0, std::numeric_limits<int32_t>::max(), {}, 2000);
+    // A batch size of 0 reads every row of the range.
+    KorvanePlugin::ProcessAlarmLogTable::Select(rows, 0, std::numeric_limits<int32_t>::max(), {}, 0);
     return rows;
 }
 

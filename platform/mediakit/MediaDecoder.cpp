@@ -1,0 +1,384 @@
+#include "MediaDecoder.h"
+#include "UrlText.h"
+
+#include <corvel/Log.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libavutil/time.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstdio>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+namespace MediaKit {
+
+namespace {
+
+constexpr int kMaxBadPackets = 200;   // consecutive undecodable packets before the input counts as broken
+constexpr int64_t kNoSeek = std::numeric_limits<int64_t>::min();
+
+void LogError(const std::string& strText)
+{
+    Corvel::details::CLog::Error("MediaKit", strText, LOG4CXX_LOCATION);
+}
+
+std::string AvErrorText(int iError)
+{
+    char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(iError, buffer, sizeof(buffer));
+    return buffer;
+}
+
+void FfmpegLogLine(void* pClass, int iLevel, const char* pFormat, va_list args)
+{
+    if (iLevel > AV_LOG_ERROR)
+        return;
+    char line[1024];
+    int iPrefix = 1;
+    av_log_format_line2(pClass, iLevel, pFormat, args, line, sizeof(line), &iPrefix);
+    std::fputs(MaskUrlsInText(line).c_str(), stderr);
+}
+
+} // namespace
+
+void InstallFfmpegLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_callback(&FfmpegLogLine); });
+}
+
+struct CMediaDecoder::Private
+{
+    AVFormatContext* pFormat = nullptr;
+    AVCodecContext* pCodec = nullptr;
+    SwsContext* pScale = nullptr;
+    AVFrame* pFrame = nullptr;
+    AVFrame* pOutput = nullptr;
+    AVPacket* pPacket = nullptr;
+    int iStream = -1;
+    bool bFlushSent = false;
+    int64_t i64SeekTargetMs = kNoSeek;
+    int64_t i64LastPtsMs = 0;
+    int iScaleW = 0, iScaleH = 0, iScaleFormat = -1;
+
+    ~Private()
+    {
+        sws_freeContext(pScale);
+        av_frame_free(&pFrame);
+        av_frame_free(&pOutput);
+        av_packet_free(&pPacket);
+        avcodec_free_context(&pCodec);
+        avformat_close_input(&pFormat);
+    }
+
+    AVStream* Stream() const { return pFormat->streams[iStream]; }
+};
+
+CMediaDecoder::CMediaDecoder() = default;
+
+CMediaDecoder::~CMediaDecoder()
+{
+    Close();
+}
+
+int CMediaDecoder::InterruptCallback(void* pOpaque)
+{
+    auto* pSelf = static_cast<CMediaDecoder*>(pOpaque);
+    if (pSelf->m_bInterrupted.load())
+        return 1;
+    const int64_t i64Deadline = pSelf->m_i64DeadlineUs.load();
+    return i64Deadline > 0 && av_gettime_relative() > i64Deadline ? 1 : 0;
+}
+
+void CMediaDecoder::ArmDeadline()
+{
+    m_i64DeadlineUs = m_iStallTimeoutMs > 0 ? av_gettime_relative() + int64_t(m_iStallTimeoutMs) * 1000 : 0;
+}
+
+void CMediaDecoder::Fail(const std::string& strWhat, int iAvError)
+{
+    std::string strReason;
+    if (m_bInterrupted)
+        strReason = "interrupted";
+    else if (iAvError == AVERROR_EXIT)
+        strReason = "no data for " + std::to_string(m_iStallTimeoutMs) + " ms";
+    else
+        strReason = AvErrorText(iAvError);
+    m_strError = strWhat + " " + m_strMaskedUrl + ": " + strReason;
+    if (!m_bInterrupted)
+        LogError(m_strError);
+}
+
+void CMediaDecoder::Interrupt()
+{
+    m_bInterrupted = true;
+}
+
+bool CMediaDecoder::IsOpen() const
+{
+    return d != nullptr;
+}
+
+void CMediaDecoder::Close()
+{
+    d.reset();
+}
+
+bool CMediaDecoder::Open(const std::string& strUrl)
+{
+    Close();
+    InstallFfmpegLog();
+    m_bInterrupted = false;
+    m_strError.clear();
+    m_strMaskedUrl = MaskUrl(strUrl);
+    auto p = std::make_unique<Private>();
+    p->pFormat = avformat_alloc_context();
+    if (!p->pFormat) {
+        Fail("Cannot open", AVERROR(ENOMEM));
+        return false;
+    }
+    p->pFormat->interrupt_callback.callback = &CMediaDecoder::InterruptCallback;
+    p->pFormat->interrupt_callback.opaque = this;
+    ArmDeadline();
+    int r = avformat_open_input(&p->pFormat, strUrl.c_str(), nullptr, nullptr);
+    if (r < 0) {
+        p->pFormat = nullptr; // freed by the failed open
+        Fail("Cannot open", r);
+        return false;
+    }
+    ArmDeadline();
+    r = avformat_find_stream_info(p->pFormat, nullptr);
+    if (r < 0) {
+        Fail("Cannot read the streams of", r);
+        return false;
+    }
+    const AVCodec* pDecoder = nullptr;
+    p->iStream = av_find_best_stream(p->pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &pDecoder, 0);
+    if (p->iStream < 0 || !pDecoder) {
+        Fail("No video stream in", p->iStream < 0 ? p->iStream : AVERROR_DECODER_NOT_FOUND);
+        return false;
+    }
+    p->pCodec = avcodec_alloc_context3(pDecoder);
+    if (!p->pCodec || avcodec_parameters_to_context(p->pCodec, p->Stream()->codecpar) < 0) {
+        Fail("Cannot set up the decoder for", AVERROR(ENOMEM));
+        return false;
+    }
+    p->pCodec->thread_count = 0; // as many as the machine has
+    r = avcodec_open2(p->pCodec, pDecoder, nullptr);
+    if (r < 0) {
+        Fail("Cannot open the decoder for", r);
+        return false;
+    }
+    p->pFrame = av_frame_alloc();
+    p->pOutput = av_frame_alloc();
+    p->pPacket = av_packet_alloc();
+    if (!p->pFrame || !p->pOutput || !p->pPacket) {
+        Fail("Cannot open", AVERROR(ENOMEM));
+        return false;
+    }
+    p->i64LastPtsMs = BeginMsOf(p.get());
+    d = std::move(p);
+    return true;
+}
+
+int64_t CMediaDecoder::BeginMsOf(const Private* p)
+{
+    if (p->pFormat->start_time == AV_NOPTS_VALUE)
+        return 0;
+    return av_rescale(p->pFormat->start_time, 1000, AV_TIME_BASE);
+}
+
+int64_t CMediaDecoder::BeginMs() const
+{
+    return d ? BeginMsOf(d.get()) : 0;
+}
+
+int64_t CMediaDecoder::DurationMs() const
+{
+    if (!d || d->pFormat->duration == AV_NOPTS_VALUE || d->pFormat->duration <= 0)
+        return -1;
+    return av_rescale(d->pFormat->duration, 1000, AV_TIME_BASE);
+}
+
+int64_t CMediaDecoder::EndMs() const
+{
+    const int64_t i64Duration = DurationMs();
+    return i64Duration < 0 ? -1 : BeginMs() + i64Duration;
+}
+
+int CMediaDecoder::Width() const
+{
+    return d ? d->pCodec->width : 0;
+}
+
+int CMediaDecoder::Height() const
+{
+    return d ? d->pCodec->height : 0;
+}
+
+double CMediaDecoder::FrameRate() const
+{
+    if (!d)
+        return 0.0;
+    const AVRational rate = av_guess_frame_rate(d->pFormat, d->Stream(), nullptr);
+    return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
+}
+
+std::string CMediaDecoder::CodecName() const
+{
+    return d ? std::string(avcodec_get_name(d->pCodec->codec_id)) : std::string();
+}
+
+bool CMediaDecoder::Seek(int64_t i64Ms)
+{
+    if (!d)
+        return false;
+    ArmDeadline();
+    const int64_t i64Target = av_rescale(i64Ms, AV_TIME_BASE, 1000);
+    const int r = avformat_seek_file(d->pFormat, -1, std::numeric_limits<int64_t>::min(), i64Target, i64Target, 0);
+    if (r < 0) {
+        Fail("Cannot seek in", r);
+        return false;
+    }
+    avcodec_flush_buffers(d->pCodec);
+    d->bFlushSent = false;
+    d->i64SeekTargetMs = i64Ms;
+    return true;
+}
+
+bool CMediaDecoder::ReadFrame(QImage& image, int64_t& i64PtsMs)
+{
+    DecodedFrame frame;
+    if (ReadFrame(frame) != ReadResult::Frame)
+        return false;
+    image = std::move(frame.image);
+    i64PtsMs = frame.i64PtsMs;
+    return true;
+}
+
+CMediaDecoder::ReadResult CMediaDecoder::ReadFrame(DecodedFrame& frame)
+{
+    if (!d) {
+        m_strError = "Not open";
+        return ReadResult::Error;
+    }
+    int iBadPackets = 0;
+    while (true) {
+        if (m_bInterrupted) {
+            Fail("Reading", AVERROR_EXIT);
+            return ReadResult::Error;
+        }
+        int r = avcodec_receive_frame(d->pCodec, d->pFrame);
+        if (r == 0) {
+            const int64_t pts = d->pFrame->best_effort_timestamp;
+            int64_t i64Ms = d->i64LastPtsMs;
+            if (pts != AV_NOPTS_VALUE)
+                i64Ms = av_rescale_q(pts, d->Stream()->time_base, AVRational{1, 1000});
+            d->i64LastPtsMs = i64Ms;
+            if (d->i64SeekTargetMs != kNoSeek && i64Ms < d->i64SeekTargetMs) {
+                av_frame_unref(d->pFrame);
+                continue;
+            }
+            d->i64SeekTargetMs = kNoSeek;
+            const bool bConverted = Convert(frame.image);
+            av_frame_unref(d->pFrame);
+            if (!bConverted)
+                return ReadResult::Error;
+            frame.i64PtsMs = i64Ms;
+            return ReadResult::Frame;
+        }
+        if (r == AVERROR_EOF)
+            return ReadResult::End;
+        if (r != AVERROR(EAGAIN)) {
+            Fail("Cannot decode", r);
+            return ReadResult::Error;
+        }
+        ArmDeadline();
+        r = av_read_frame(d->pFormat, d->pPacket);
+        if (r == AVERROR_EOF) {
+            if (d->bFlushSent)
+                return ReadResult::End;
+            avcodec_send_packet(d->pCodec, nullptr);
+            d->bFlushSent = true;
+            continue;
+        }
+        if (r < 0) {
+            Fail("Cannot read", r);
+            return ReadResult::Error;
+        }
+        if (d->pPacket->stream_index == d->iStream) {
+            r = avcodec_send_packet(d->pCodec, d->pPacket);
+            if (r < 0 && r != AVERROR(EAGAIN)) {
+                // A damaged packet: skip it, as players do, unless nothing decodes any more.
+                if (++iBadPackets > kMaxBadPackets) {
+                    av_packet_unref(d->pPacket);
+                    Fail("Cannot decode", r);
+                    return ReadResult::Error;
+                }
+            } else {
+                iBadPackets = 0;
+            }
+        }
+        av_packet_unref(d->pPacket);
+    }
+}
+
+bool CMediaDecoder::Convert(QImage& image)
+{
+    AVFrame* pSrc = d->pFrame;
+    if (pSrc->width <= 0 || pSrc->height <= 0 || pSrc->format < 0) {
+        m_strError = "Cannot decode " + m_strMaskedUrl + ": a picture without size";
+        return false;
+    }
+    if (!d->pScale || d->iScaleW != pSrc->width || d->iScaleH != pSrc->height || d->iScaleFormat != pSrc->format) {
+        sws_freeContext(d->pScale);
+        d->pScale = sws_alloc_context();
+        av_opt_set_int(d->pScale, "srcw", pSrc->width, 0);
+        av_opt_set_int(d->pScale, "srch", pSrc->height, 0);
+        av_opt_set_int(d->pScale, "src_format", pSrc->format, 0);
+        av_opt_set_int(d->pScale, "dstw", pSrc->width, 0);
+        av_opt_set_int(d->pScale, "dsth", pSrc->height, 0);
+        av_opt_set_int(d->pScale, "dst_format", AV_PIX_FMT_RGB32, 0);
+        av_opt_set_int(d->pScale, "sws_flags", SWS_BILINEAR, 0);
+        av_opt_set_int(d->pScale, "threads", std::max(1u, std::min(8u, std::thread::hardware_concurrency())), 0);
+        if (sws_init_context(d->pScale, nullptr, nullptr) < 0) {
+            sws_freeContext(d->pScale);
+            d->pScale = nullptr;
+            m_strError = "Cannot convert the pictures of " + m_strMaskedUrl;
+            return false;
+        }
+        d->iScaleW = pSrc->width;
+        d->iScaleH = pSrc->height;
+        d->iScaleFormat = pSrc->format;
+    }
+    image = QImage(pSrc->width, pSrc->height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        m_strError = "Out of memory for a picture of " + m_strMaskedUrl;
+        return false;
+    }
+    AVFrame* pDst = d->pOutput;
+    av_frame_unref(pDst);
+    pDst->format = AV_PIX_FMT_RGB32;
+    pDst->width = pSrc->width;
+    pDst->height = pSrc->height;
+    pDst->data[0] = image.bits();
+    pDst->linesize[0] = image.bytesPerLine();
+    // The picture's memory belongs to the QImage; the buffer only lends it.
+    pDst->buf[0] = av_buffer_create(image.bits(), image.sizeInBytes(), [](void*, uint8_t*) {}, nullptr, 0);
+    const int r = sws_scale_frame(d->pScale, pDst, pSrc);
+    av_frame_unref(pDst);
+    if (r < 0) {
+        m_strError = "Cannot convert the pictures of " + m_strMaskedUrl + ": " + AvErrorText(r);
+        return false;
+    }
+    return true;
+}
+
+} // namespace MediaKit
