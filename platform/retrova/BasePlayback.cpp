@@ -244,8 +244,13 @@ void CBasePlayback::Deliver(const PlaybackNotifyInfo& info)
 
 // ---- frames ----------------------------------------------------------------------
 
-void CBasePlayback::ShowAt(int64_t i64FrameMs)
+void CBasePlayback::ShowAt(int64_t i64FrameMs, uint64_t u64Generation)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (u64Generation != m_u64Generation)
+            return; // stopped or restarted since
+    }
     m_video->Show(i64FrameMs);
 }
 
@@ -265,7 +270,7 @@ void CBasePlayback::Open(uint64_t u64Generation)
         m_bPictureSizeKnown = true;
         playing = NoteLocked(PLAYBACK_PLAYING);
     }
-    ShowAt(i64FrameMs);
+    m_video->Show(i64FrameMs);
     Deliver(playing);
     if (bFirstPicture)
         Deliver([&] {
@@ -294,7 +299,7 @@ void CBasePlayback::Tick()
         i64FrameMs = FrameMsLocked(i64Clock);
     }
     if (i64FrameMs != m_video->LastFrameMs())
-        ShowAt(i64FrameMs);
+        m_video->Show(i64FrameMs);
     for (const PlaybackNotifyInfo& note : notes)
         Deliver(note);
     if (bEnded)
@@ -398,6 +403,7 @@ bool CBasePlayback::Frame()
         return false;
     std::vector<PlaybackNotifyInfo> notes;
     int64_t i64FrameMs = 0;
+    uint64_t u64Generation = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_mode != Mode::Playing || m_bPaused)
@@ -416,10 +422,11 @@ bool CBasePlayback::Frame()
         }
         m_i64AnchorMs = i64Clock;
         i64FrameMs = FrameMsLocked(i64Clock);
+        u64Generation = m_u64Generation;
     }
     for (const PlaybackNotifyInfo& note : notes)
         PostNote(note);
-    m_worker->Post([this, i64FrameMs] { ShowAt(i64FrameMs); });
+    m_worker->Post([this, i64FrameMs, u64Generation] { ShowAt(i64FrameMs, u64Generation); });
     return true;
 }
 
@@ -468,6 +475,7 @@ bool CBasePlayback::SetPlaybackTime(int64_t i64Time, bool, bool)
     if (TakeInjected())
         return false;
     int64_t i64FrameMs = 0;
+    uint64_t u64Generation = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_bEnable)
@@ -484,10 +492,11 @@ bool CBasePlayback::SetPlaybackTime(int64_t i64Time, bool, bool)
         m_i64AnchorMs = i64At;
         m_anchorWall = Clock::now();
         i64FrameMs = FrameMsLocked(i64At);
+        u64Generation = m_u64Generation;
         if (m_mode == Mode::Opening)
             return true; // the opening shows it
     }
-    m_worker->Post([this, i64FrameMs] { ShowAt(i64FrameMs); });
+    m_worker->Post([this, i64FrameMs, u64Generation] { ShowAt(i64FrameMs, u64Generation); });
     return true;
 }
 

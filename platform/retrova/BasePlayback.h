@@ -135,7 +135,7 @@ private:
     void Deliver(const PlaybackNotifyInfo& info);
     void Tick();
     void Open(uint64_t u64Generation);
-    void ShowAt(int64_t i64FrameMs);
+    void ShowAt(int64_t i64FrameMs, uint64_t u64Generation);
     bool TakeInjected() const;
 
     Sonivar::CPlayBase m_player;

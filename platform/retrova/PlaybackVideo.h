@@ -7,9 +7,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+namespace MediaKit {
+class CFramePresenter;
+class CSyntheticCamera;
+}
 
 namespace Retrova {
 
@@ -46,8 +52,11 @@ public:
     void Clear();
 
     int64_t LastFrameMs() const;   // -1 before the first frame
-    uint64_t FramesShown() const;
+    uint64_t FramesShown() const;  // frames rendered and handed to the window
     QImage LastFrame() const;
+    // What the main window painted.
+    uint64_t FramesPainted() const;
+    QImage LastPainted() const;
 
     // Replaces the drawing callback; returns when no call of the old one runs.
     void SetDrawFun(Sonivar::DrawFun pfnDraw, void* pUser);
@@ -59,13 +68,21 @@ private:
     const long m_nPort;
     mutable std::mutex m_mutex;
     Source m_source;
-    WId m_hWnd = 0;
-    std::map<int, WId> m_otherWindows;
-    std::vector<Sonivar::Sharp> m_shapes;
+    struct Shapes
+    {
+        std::mutex mutex;
+        std::vector<Sonivar::Sharp> shapes;
+    };
+    // Shared with the overlay painter, which may outlive this object on the GUI thread.
+    std::shared_ptr<Shapes> m_pShapes = std::make_shared<Shapes>();
+    std::mutex m_renderMutex; // held while a frame is rendered; taken before m_mutex
     float m_region[4] = {0.f, 0.f, 1.f, 1.f};
     int64_t m_i64LastFrameMs = -1;
     uint64_t m_u64FramesShown = 0;
     QImage m_lastFrame;
+    std::unique_ptr<MediaKit::CSyntheticCamera> m_pCamera;
+    std::unique_ptr<MediaKit::CFramePresenter> m_pPresenter;
+    std::map<int, std::unique_ptr<MediaKit::CFramePresenter>> m_otherPresenters;
 
     std::recursive_mutex m_drawMutex; // held while the drawing callback runs
     Sonivar::DrawFun m_pfnDraw = nullptr;
