@@ -54,6 +54,18 @@ private:
         return bOk;
     }
 
+    // Returns when the playback's thread has run everything asked of it so far.
+    void Barrier()
+    {
+        const auto markers = [this] {
+            const std::vector<int> codes = m_pObserver->Codes();
+            return std::count(codes.begin(), codes.end(), int(Retrova::PLAYBACK_BUFFERED));
+        };
+        const auto before = markers();
+        Retrova::Simulation::DeliverNotification(m_pPlayback.get(), Retrova::PLAYBACK_BUFFERED);
+        QTRY_VERIFY(markers() > before);
+    }
+
     void SetFiles(const std::vector<RecordSegment>& segments)
     {
         std::vector<std::unique_ptr<Retrova::CPlaybackFile>> owned;
@@ -240,11 +252,14 @@ private slots:
         QVERIFY(m_pPlayback->Frame());
         QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_SINGLE_FRAME));
         QVERIFY(m_pPlayback->IsFrame());
+        Barrier();
         QTRY_COMPARE(Shown(), Retrova::Simulation::LastFrameTimeMs(m_pPlayback.get()));
         int64_t at = Shown();
         for (int step = 0; step < 3; ++step) {
             QVERIFY(m_pPlayback->Frame());
             const int64_t next = at + (reverse ? -kFrameMs : kFrameMs);
+            Barrier();
+            QCOMPARE(Retrova::Simulation::LastFrameTimeMs(m_pPlayback.get()), next);
             QTRY_COMPARE(Shown(), next);
             at = next;
         }
@@ -365,9 +380,8 @@ private slots:
         m_pPlayback->SyncUnregisterObserver(m_pObserver.get());
         QCOMPARE(m_pObserver->m_running.load(), 0);
         const int count = m_pObserver->Count();
-        QVERIFY(m_pPlayback->Pause(true));
-        QVERIFY(m_pPlayback->Pause(false));
-        m_pPlayback->StopPlayback();
+        Retrova::Simulation::DeliverNotification(m_pPlayback.get(), Retrova::PLAYBACK_BUFFERED);
+        m_pPlayback->StopPlayback(); // returns after everything queued, the notification included
         QCOMPARE(m_pObserver->Count(), count);
     }
 
