@@ -135,7 +135,6 @@ bool CMediaDecoder::Open(const std::string& strUrl)
 {
     Close();
     InstallFfmpegLog();
-    m_bInterrupted = false;
     m_strError.clear();
     m_strMaskedUrl = MaskUrl(strUrl);
     auto p = std::make_unique<Private>();

@@ -35,8 +35,9 @@ public:
     bool IsOpen() const;
 
     // Makes a running or the next blocking call return at once (false / Error);
-    // stays in effect until the next Open.
+    // stays in effect, for every later call, until ResetInterrupt.
     void Interrupt();
+    void ResetInterrupt() { m_bInterrupted = false; }
 
     // The next picture of the video stream, in decoding order of presentation.
     ReadResult ReadFrame(DecodedFrame& frame);

@@ -41,7 +41,7 @@ CBasePlayback::~CBasePlayback()
     m_worker.reset();
 }
 
-long CBasePlayback::GetPort() const
+int CBasePlayback::GetPort() const
 {
     return m_player.GetPort();
 }
@@ -735,11 +735,11 @@ bool CBasePlayback::RegisterDrawFun(Sonivar::DrawFun pfnDraw, void* pUser, unsig
     return true;
 }
 
-bool CBasePlayback::ReisterPlaybackThermometricDataFun(long nPort, Sonivar::AdditionDataFun pfnData, void* pUser)
+bool CBasePlayback::ReisterPlaybackThermometricDataFun(int iPort, Sonivar::AdditionDataFun pfnData, void* pUser)
 {
     if (TakeInjected())
         return false;
-    if (nPort != m_player.GetPort())
+    if (iPort != m_player.GetPort())
         return Fail(ERROR_INVALID_PARAM);
     std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
     m_pfnData = pfnData;
@@ -852,7 +852,7 @@ bool CBasePlayback::GetTemperatureData(Sonivar::TemperatureData& data, int, int,
 int CBasePlayback::GetStreamHandle() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_mode == Mode::Stopped ? -1 : int(m_player.GetPort());
+    return m_mode == Mode::Stopped ? -1 : m_player.GetPort();
 }
 
 // ---- fish-eye expansion -----------------------------------------------------------------

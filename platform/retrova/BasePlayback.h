@@ -39,7 +39,7 @@ public:
     CBasePlayback();
     ~CBasePlayback() override;
 
-    long GetPort() const;
+    int GetPort() const;
     Sonivar::CPlayBase* GetPlayer() { return &m_player; }
 
     // ---- starting and stopping
@@ -86,7 +86,7 @@ public:
 
     // ---- drawing and view
     bool RegisterDrawFun(Sonivar::DrawFun pfnDraw, void* pUser, unsigned int uReserved = 0);
-    bool ReisterPlaybackThermometricDataFun(long nPort, Sonivar::AdditionDataFun pfnData, void* pUser);
+    bool ReisterPlaybackThermometricDataFun(int iPort, Sonivar::AdditionDataFun pfnData, void* pUser);
     bool OpenShowRegion();
     bool CloseShowRegion();
     bool SetRegion(const std::vector<Sonivar::Sharp>& shapes, int iReserved = 0);

@@ -1,12 +1,14 @@
 #include "PlaybackVideo.h"
 
-#include <mediakit/FramePresenter.h>
+#include <gdi/Simulation.h>
+#include <lumivue/VideoSurface.h>
 #include <mediakit/SyntheticCamera.h>
 
+#include <QCoreApplication>
 #include <QPainter>
-
-#include <algorithm>
-#include <cmath>
+#include <QRectF>
+#include <QThread>
+#include <QWidget>
 
 namespace Retrova {
 
@@ -17,8 +19,13 @@ QColor FromColorRef(int iColor)
     return QColor(iColor & 0xFF, (iColor >> 8) & 0xFF, (iColor >> 16) & 0xFF);
 }
 
-void PaintShapes(QPainter& painter, const std::vector<Sonivar::Sharp>& shapes)
+// Draws the shapes, given in a window of `space` pixels, over a frame of another size.
+void PaintShapes(QImage& frame, const std::vector<Sonivar::Sharp>& shapes, const QSize& space)
 {
+    if (shapes.empty() || space.isEmpty())
+        return;
+    QPainter painter(&frame);
+    painter.scale(double(frame.width()) / space.width(), double(frame.height()) / space.height());
     for (const Sonivar::Sharp& shape : shapes) {
         const QColor color = FromColorRef(shape.iColor);
         painter.setPen(QPen(color, 1));
@@ -42,7 +49,7 @@ void PaintShapes(QPainter& painter, const std::vector<Sonivar::Sharp>& shapes)
             }
             break;
         case Sonivar::Sharp::Text:
-            if (shape.iTextFlag && p.size() >= 1) {
+            if (shape.iTextFlag && !p.empty()) {
                 const QPoint to = p.size() >= 2 ? QPoint(p[1].x, p[1].y) : QPoint(p[0].x + 200, p[0].y + 20);
                 painter.drawText(QRect(QPoint(p[0].x, p[0].y), to).normalized(), Qt::AlignLeft | Qt::AlignVCenter,
                                  QString::fromLocal8Bit(shape.strText.c_str()));
@@ -54,30 +61,34 @@ void PaintShapes(QPainter& painter, const std::vector<Sonivar::Sharp>& shapes)
     }
 }
 
+QRectF RegionRect(const float region[4])
+{
+    const bool bWhole = region[0] <= 0.f && region[1] <= 0.f && region[2] >= 1.f && region[3] >= 1.f;
+    return bWhole ? QRectF() : QRectF(region[0], region[1], region[2] - region[0], region[3] - region[1]);
+}
+
+bool OnGuiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 } // namespace
 
-CPlaybackVideo::CPlaybackVideo(long nPort)
-    : m_nPort(nPort)
-    , m_pPresenter(std::make_unique<MediaKit::CFramePresenter>())
+CPlaybackVideo::CPlaybackVideo(int iPort)
+    : m_iPort(iPort)
 {
-    std::weak_ptr<Shapes> weak = m_pShapes;
-    m_pPresenter->SetOverlayPainter([weak](QPainter& painter, const QSize&) {
-        const std::shared_ptr<Shapes> pShapes = weak.lock();
-        if (!pShapes)
-            return;
-        std::vector<Sonivar::Sharp> shapes;
-        {
-            std::lock_guard<std::mutex> lock(pShapes->mutex);
-            shapes = pShapes->shapes;
-        }
-        PaintShapes(painter, shapes);
-    });
 }
 
 CPlaybackVideo::~CPlaybackVideo()
 {
     Clear();
-    m_pPresenter->SetOverlayPainter(nullptr);
+}
+
+std::shared_ptr<Lumivue::CFrameSlot> CPlaybackVideo::MakeSlotLocked(WId hWnd) const
+{
+    auto pSlot = std::make_shared<Lumivue::CFrameSlot>(hWnd, m_source.iCameraID);
+    pSlot->SetRegion(RegionRect(m_region));
+    return pSlot;
 }
 
 void CPlaybackVideo::SetSource(const Source& source)
@@ -97,50 +108,57 @@ CPlaybackVideo::Source CPlaybackVideo::GetSource() const
 
 void CPlaybackVideo::SetWindow(WId hWnd)
 {
-    m_pPresenter->SetWindow(hWnd);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pSlot)
+        m_pSlot->Deactivate();
+    m_pSlot.reset();
+    m_hWnd = hWnd;
 }
 
 void CPlaybackVideo::SetOtherWindow(int iIndex, WId hWnd, bool bShow)
 {
-    std::unique_ptr<MediaKit::CFramePresenter> pOld;
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_otherPresenters.find(iIndex);
-    if (it != m_otherPresenters.end()) {
-        pOld = std::move(it->second);
-        m_otherPresenters.erase(it);
+    const auto it = m_otherSlots.find(iIndex);
+    if (it != m_otherSlots.end()) {
+        it->second->Deactivate();
+        m_otherSlots.erase(it);
     }
-    if (bShow) {
-        auto pPresenter = std::make_unique<MediaKit::CFramePresenter>();
-        pPresenter->SetWindow(hWnd);
-        m_otherPresenters[iIndex] = std::move(pPresenter);
-    }
+    if (bShow && hWnd)
+        m_otherSlots[iIndex] = MakeSlotLocked(hWnd);
 }
 
 void CPlaybackVideo::Show(int64_t i64TimeMs)
 {
     std::lock_guard<std::mutex> render(m_renderMutex);
-    float region[4];
+    std::vector<Sonivar::Sharp> shapes;
+    QSize space;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_pCamera)
             return;
-        std::copy(m_region, m_region + 4, region);
+        shapes = m_shapes;
+        space = m_shapeSpace;
     }
     QImage frame = m_pCamera->Render(i64TimeMs);
-    const bool bWhole = region[0] <= 0.f && region[1] <= 0.f && region[2] >= 1.f && region[3] >= 1.f;
-    if (!bWhole) {
-        const QRect part(int(std::floor(region[0] * frame.width())), int(std::floor(region[1] * frame.height())),
-                         int(std::ceil((region[2] - region[0]) * frame.width())),
-                         int(std::ceil((region[3] - region[1]) * frame.height())));
-        frame = frame.copy(part.intersected(frame.rect()));
+    PaintShapes(frame, shapes, space);
+    {
+        // After the scene and before the frame is shown.
+        std::lock_guard<std::recursive_mutex> draw(m_drawMutex);
+        if (m_pfnDraw) {
+            Gdi::Simulation::CScopedDC dc(&frame);
+            m_pfnDraw(m_iPort, dc.Get(), m_pDrawUser);
+        }
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_i64LastFrameMs = i64TimeMs;
     ++m_u64FramesShown;
     m_lastFrame = frame;
-    m_pPresenter->Present(frame);
-    for (auto& other : m_otherPresenters)
-        other.second->Present(frame);
+    if (!m_pSlot && m_hWnd)
+        m_pSlot = MakeSlotLocked(m_hWnd);
+    if (m_pSlot)
+        m_pSlot->Publish(frame, i64TimeMs);
+    for (auto& other : m_otherSlots)
+        other.second->Publish(frame, i64TimeMs);
 }
 
 bool CPlaybackVideo::Refresh()
@@ -148,16 +166,21 @@ bool CPlaybackVideo::Refresh()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_lastFrame.isNull())
         return false;
-    m_pPresenter->Present(m_lastFrame);
+    if (m_pSlot)
+        m_pSlot->Publish(m_lastFrame, m_i64LastFrameMs);
     return true;
 }
 
 void CPlaybackVideo::Clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_pPresenter->Clear();
-    for (auto& other : m_otherPresenters)
-        other.second->Clear();
+    if (m_pSlot)
+        m_pSlot->Deactivate();
+    m_pSlot.reset();
+    for (auto& other : m_otherSlots)
+        other.second->Deactivate();
+    for (auto& other : m_otherSlots)
+        other.second = MakeSlotLocked(other.second->Window());
 }
 
 int64_t CPlaybackVideo::LastFrameMs() const
@@ -178,27 +201,29 @@ QImage CPlaybackVideo::LastFrame() const
     return m_lastFrame;
 }
 
-uint64_t CPlaybackVideo::FramesPainted() const
-{
-    return m_pPresenter->FramesPainted();
-}
-
-QImage CPlaybackVideo::LastPainted() const
-{
-    return m_pPresenter->LastPainted();
-}
-
 void CPlaybackVideo::SetDrawFun(Sonivar::DrawFun pfnDraw, void* pUser)
 {
     std::lock_guard<std::recursive_mutex> lock(m_drawMutex);
     m_pfnDraw = pfnDraw;
-    m_pDrawUser = pUser;
+    m_pDrawUser = pfnDraw ? pUser : nullptr;
 }
 
 void CPlaybackVideo::SetRegionShapes(const std::vector<Sonivar::Sharp>& shapes)
 {
-    std::lock_guard<std::mutex> lock(m_pShapes->mutex);
-    m_pShapes->shapes = shapes;
+    QSize space;
+    WId hWnd = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        hWnd = m_hWnd;
+        space = QSize(m_source.iWidth, m_source.iHeight);
+    }
+    if (OnGuiThread() && hWnd) {
+        if (const QWidget* pWindow = QWidget::find(hWnd))
+            space = pWindow->size();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shapes = shapes;
+    m_shapeSpace = space;
 }
 
 void CPlaybackVideo::SetDisplayRegion(float fLeft, float fTop, float fRight, float fBottom)
@@ -208,6 +233,11 @@ void CPlaybackVideo::SetDisplayRegion(float fLeft, float fTop, float fRight, flo
     m_region[1] = fTop;
     m_region[2] = fRight;
     m_region[3] = fBottom;
+    const QRectF region = RegionRect(m_region);
+    if (m_pSlot)
+        m_pSlot->SetRegion(region);
+    for (auto& other : m_otherSlots)
+        other.second->SetRegion(region);
 }
 
 } // namespace Retrova

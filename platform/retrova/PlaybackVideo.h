@@ -3,6 +3,7 @@
 #include <sonivar/PlayerTypes.h>
 
 #include <QImage>
+#include <QSize>
 #include <qwindowdefs.h>
 
 #include <cstdint>
@@ -12,8 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace Lumivue {
+class CFrameSlot;
+}
 namespace MediaKit {
-class CFramePresenter;
 class CSyntheticCamera;
 }
 
@@ -21,11 +24,11 @@ namespace Retrova {
 
 // The picture side of a playback: renders the camera at the playback clock, runs
 // the drawing callback over it and shows it on the playback's windows.
-// Show runs on the playback's worker; the rest on any thread.
+// Show runs on the playback's worker; the rest on any thread unless noted.
 class CPlaybackVideo
 {
 public:
-    explicit CPlaybackVideo(long nPort);
+    explicit CPlaybackVideo(int iPort);
     ~CPlaybackVideo();
     CPlaybackVideo(const CPlaybackVideo&) = delete;
     CPlaybackVideo& operator=(const CPlaybackVideo&) = delete;
@@ -48,42 +51,38 @@ public:
     void Show(int64_t i64TimeMs);
     // Shows the last frame again; false when none was shown.
     bool Refresh();
-    // After return no frame reaches any window; the windows keep no picture of this playback.
+    // After return no further frame reaches any window, which drops what it showed.
     void Clear();
 
     int64_t LastFrameMs() const;   // -1 before the first frame
     uint64_t FramesShown() const;  // frames rendered and handed to the window
     QImage LastFrame() const;
-    // What the main window painted.
-    uint64_t FramesPainted() const;
-    QImage LastPainted() const;
 
     // Replaces the drawing callback; returns when no call of the old one runs.
     void SetDrawFun(Sonivar::DrawFun pfnDraw, void* pUser);
+    // Shapes in the window's pixels; on the GUI thread, which knows the window's size.
     void SetRegionShapes(const std::vector<Sonivar::Sharp>& shapes);
     // Part of the picture shown, in fractions; (0, 0, 1, 1) is the whole picture.
     void SetDisplayRegion(float fLeft, float fTop, float fRight, float fBottom);
 
 private:
-    const long m_nPort;
+    std::shared_ptr<Lumivue::CFrameSlot> MakeSlotLocked(WId hWnd) const;
+
+    const int m_iPort;
     mutable std::mutex m_mutex;
     Source m_source;
-    struct Shapes
-    {
-        std::mutex mutex;
-        std::vector<Sonivar::Sharp> shapes;
-    };
-    // Shared with the overlay painter, which may outlive this object on the GUI thread.
-    std::shared_ptr<Shapes> m_pShapes = std::make_shared<Shapes>();
-    std::mutex m_renderMutex; // held while a frame is rendered; taken before m_mutex
+    WId m_hWnd = 0;
+    std::vector<Sonivar::Sharp> m_shapes;
+    QSize m_shapeSpace;            // the window size the shapes were given in
     float m_region[4] = {0.f, 0.f, 1.f, 1.f};
     int64_t m_i64LastFrameMs = -1;
     uint64_t m_u64FramesShown = 0;
     QImage m_lastFrame;
     std::unique_ptr<MediaKit::CSyntheticCamera> m_pCamera;
-    std::unique_ptr<MediaKit::CFramePresenter> m_pPresenter;
-    std::map<int, std::unique_ptr<MediaKit::CFramePresenter>> m_otherPresenters;
+    std::shared_ptr<Lumivue::CFrameSlot> m_pSlot;
+    std::map<int, std::shared_ptr<Lumivue::CFrameSlot>> m_otherSlots;
 
+    std::mutex m_renderMutex;         // held while a frame is made; taken before m_mutex
     std::recursive_mutex m_drawMutex; // held while the drawing callback runs
     Sonivar::DrawFun m_pfnDraw = nullptr;
     void* m_pDrawUser = nullptr;

@@ -194,16 +194,6 @@ QImage LastFrame(const CBasePlayback* pPlayback)
     return pPlayback ? SimulationAccess::Video(pPlayback).LastFrame() : QImage();
 }
 
-uint64_t FramesPainted(const CBasePlayback* pPlayback)
-{
-    return pPlayback ? SimulationAccess::Video(pPlayback).FramesPainted() : 0;
-}
-
-QImage LastPainted(const CBasePlayback* pPlayback)
-{
-    return pPlayback ? SimulationAccess::Video(pPlayback).LastPainted() : QImage();
-}
-
 void Reset()
 {
     CRecorder::Instance().Reset();

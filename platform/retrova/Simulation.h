@@ -48,9 +48,6 @@ void SetSnapshotDirectory(const std::string& strPath);
 int64_t LastFrameTimeMs(const CBasePlayback* pPlayback); // -1 before the first frame
 uint64_t FramesShown(const CBasePlayback* pPlayback);
 QImage LastFrame(const CBasePlayback* pPlayback);
-// What its window painted (on the GUI thread).
-uint64_t FramesPainted(const CBasePlayback* pPlayback);
-QImage LastPainted(const CBasePlayback* pPlayback);
 
 // Forgets recordings given here, injected failures and settings.
 void Reset();

@@ -5,11 +5,11 @@
 namespace Sonivar {
 
 namespace {
-std::atomic<long> s_nextPort{0};
+std::atomic<int> s_nextPort{0};
 }
 
 CPlayBase::CPlayBase()
-    : m_nPort(s_nextPort.fetch_add(1))
+    : m_iPort(s_nextPort.fetch_add(1))
 {
 }
 

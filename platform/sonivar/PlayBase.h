@@ -12,13 +12,13 @@ public:
     CPlayBase& operator=(const CPlayBase&) = delete;
 
     // The play port: unique in the process while the player lives.
-    long GetPort() const { return m_nPort; }
+    int GetPort() const { return m_iPort; }
 
     // This build renders no fish-eye expansion.
     virtual bool IsSupportFishEyeAndEagleFuc() const;
 
 private:
-    long m_nPort;
+    int m_iPort;
 };
 
 } // namespace Sonivar

@@ -3,7 +3,7 @@
 #include "Errors.h"
 
 #include <corvel/LastError.h>
-#include <mediakit/FramePresenter.h>
+#include <lumivue/VideoSurface.h>
 #include <mediakit/MediaDecoder.h>
 #include <mediakit/StampReader.h>
 
@@ -21,10 +21,7 @@ constexpr int64_t kMaxFrameWaitMs = 1000;
 
 } // namespace
 
-CPlayLocalFile::CPlayLocalFile()
-    : m_pPresenter(std::make_unique<MediaKit::CFramePresenter>())
-{
-}
+CPlayLocalFile::CPlayLocalFile() = default;
 
 CPlayLocalFile::~CPlayLocalFile()
 {
@@ -79,8 +76,8 @@ bool CPlayLocalFile::StartPlay(const std::string& strPath, WId hWnd, const std::
         m_pDecoder = std::move(pDecoder);
     }
     if (hWnd) {
-        m_pPresenter->SetWindow(hWnd);
-        m_pPresenter->Present(first.image);
+        m_pSlot = std::make_shared<Lumivue::CFrameSlot>(hWnd, -1);
+        m_pSlot->Publish(first.image, first.i64PtsMs);
         m_bStop = false;
         m_bPlaying = true;
         m_playThread = std::thread(&CPlayLocalFile::PlayLoop, this);
@@ -113,7 +110,7 @@ void CPlayLocalFile::PlayLoop()
             std::lock_guard<std::mutex> lock(m_mutex);
             m_current = frame.image;
         }
-        m_pPresenter->Present(frame.image);
+        m_pSlot->Publish(frame.image, frame.i64PtsMs);
     }
     m_bPlaying = false;
 }
@@ -129,8 +126,9 @@ bool CPlayLocalFile::StopPlay()
     if (m_playThread.joinable())
         m_playThread.join();
     m_bPlaying = false;
-    m_pPresenter->Clear();
-    m_pPresenter->SetWindow(0);
+    if (m_pSlot)
+        m_pSlot->Deactivate();
+    m_pSlot.reset();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_pDecoder.reset();
     m_current = QImage();

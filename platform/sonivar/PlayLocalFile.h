@@ -12,10 +12,12 @@
 #include <string>
 #include <thread>
 
+namespace Lumivue {
+class CFrameSlot;
+}
 namespace MediaKit {
-class CFramePresenter;
 class CMediaDecoder;
-} // namespace MediaKit
+}
 
 namespace Sonivar {
 
@@ -54,7 +56,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::unique_ptr<MediaKit::CMediaDecoder> m_pDecoder; // the play thread's while it runs
-    std::unique_ptr<MediaKit::CFramePresenter> m_pPresenter;
+    std::shared_ptr<Lumivue::CFrameSlot> m_pSlot; // while playing on a window
     QImage m_current;
     int64_t m_i64BeginMs = -1;
     int64_t m_i64DurationMs = -1;

@@ -5,14 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <QMetaType>
+#include <gdi/Gdi.h>
 
-// The device context of a frame, as the drawing calls know it.
-#ifndef KORVANE_HDC_DECLARED
-#define KORVANE_HDC_DECLARED
-struct HDC__;
-typedef HDC__* HDC;
-#endif
+#include <QMetaType>
 
 namespace Sonivar {
 
@@ -95,9 +90,9 @@ struct tagKESTOSRTransformParam
 namespace Sonivar {
 
 // Called on the player's thread for every frame, after the scene and before the frame is shown.
-typedef void (*DrawFun)(long nPort, HDC hDc, void* pUser);
+typedef void (*DrawFun)(int iPort, HDC hDc, void* pUser);
 // Called on the player's thread with the extra data of a frame.
-typedef void (*AdditionDataFun)(long nPort, AdditionDataInfo* pInfo, void* pUser);
+typedef void (*AdditionDataFun)(int iPort, AdditionDataInfo* pInfo, void* pUser);
 
 } // namespace Sonivar
 

@@ -26,8 +26,9 @@ int main(int argc, char* argv[])
             continue;
         }
         for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(image)) {
-            std::printf("%s%d,%d,%d,%d camera=%d ms=%lld\n", argc > 2 ? (strPath + QStringLiteral(": ")).toLocal8Bit().constData() : "",
-                        stamp.rect.x(), stamp.rect.y(), stamp.rect.width(), stamp.rect.height(), stamp.iCameraID,
+            // With several files each line names its file first.
+            const QByteArray prefix = argc > 2 ? (strPath + QStringLiteral(": ")).toLocal8Bit() : QByteArray();
+            std::printf("%s%d,%d,%d,%d camera=%d ms=%lld\n", prefix.constData(), stamp.rect.x(), stamp.rect.y(), stamp.rect.width(), stamp.rect.height(), stamp.iCameraID,
                         static_cast<long long>(stamp.i64Ms));
         }
     }

@@ -2,6 +2,7 @@
 
 #include <mediakit/FrameStamp.h>
 #include <mediakit/MediaDecoder.h>
+#include <mediakit/MediaWriter.h>
 #include <mediakit/StampReader.h>
 #include <mediakit/SyntheticCamera.h>
 #include <mediakit/UrlText.h>
@@ -9,6 +10,8 @@
 #include <MediaFixtures.h>
 
 #include <QBuffer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
@@ -78,6 +81,8 @@ private slots:
     void decoderReportsBrokenInput_data();
     void decoderReportsBrokenInput();
     void decoderStallAndInterrupt();
+    void stampToolPrintsEveryStamp();
+    void writerMakesAFileTheDecoderReads();
 
 private:
     QTemporaryDir m_dir;
@@ -423,6 +428,83 @@ void tst_MediaKit::decoderStallAndInterrupt()
     worker.join();
     QVERIFY(!bOpened);
     QVERIFY(timer.elapsed() < 2000);
+}
+
+void tst_MediaKit::stampToolPrintsEveryStamp()
+{
+    QImage screen(660, 200, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter painter(&screen);
+    painter.drawImage(QRect(0, 10, 320, 180), CSyntheticCamera(5, "A", QSize(1280, 720), 25).Render(kSomeInstant));
+    painter.drawImage(QRect(330, 10, 320, 180), CSyntheticCamera(6, "B", QSize(1280, 720), 25).Render(kSomeInstant + 40));
+    painter.end();
+    const QString strShot = m_dir.filePath(QStringLiteral("shot.jpg"));
+    QVERIFY(screen.save(strShot, "JPEG", 75));
+
+    QProcess tool;
+    tool.start(QStringLiteral(KORVANE_STAMP_TOOL), {strShot});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+    QStringList lines = QString::fromLocal8Bit(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.sort();
+    QCOMPARE(lines.size(), 2);
+    const QRegularExpression line(QStringLiteral("^(\\d+),(\\d+),(\\d+),(\\d+) camera=(\\d+) ms=(\\d+)$"));
+    const QRegularExpressionMatch first = line.match(lines[0]);
+    QVERIFY2(first.hasMatch(), qPrintable(lines[0]));
+    QVERIFY(first.captured(1).toInt() <= 2);
+    QVERIFY(std::abs(first.captured(2).toInt() - 10) <= 2);
+    QCOMPARE(first.captured(5).toInt(), 5);
+    QCOMPARE(first.captured(6).toLongLong(), kSomeInstant);
+    const QRegularExpressionMatch second = line.match(lines[1]);
+    QVERIFY2(second.hasMatch(), qPrintable(lines[1]));
+    QVERIFY(std::abs(second.captured(1).toInt() - 330) <= 2);
+    QCOMPARE(second.captured(5).toInt(), 6);
+    QCOMPARE(second.captured(6).toLongLong(), kSomeInstant + 40);
+
+    // An unreadable file: a message and a failing exit, the readable ones still printed.
+    const QString strBroken = m_dir.filePath(QStringLiteral("broken.png"));
+    QFile broken(strBroken);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not an image");
+    broken.close();
+    tool.start(QStringLiteral(KORVANE_STAMP_TOOL), {strBroken});
+    QVERIFY(tool.waitForFinished(30000));
+    QVERIFY(tool.exitCode() != 0);
+    QVERIFY(QString::fromLocal8Bit(tool.readAllStandardError()).contains(strBroken));
+    QVERIFY(tool.readAllStandardOutput().isEmpty());
+}
+
+void tst_MediaKit::writerMakesAFileTheDecoderReads()
+{
+    const QString strPath = m_dir.filePath(QStringLiteral("written.mp4"));
+    const CSyntheticCamera camera(12, "Lane", QSize(640, 360), 25);
+    CMediaWriter writer;
+    QVERIFY2(writer.Open(strPath.toStdString(), 640, 360, 25), writer.ErrorText().c_str());
+    QCOMPARE(writer.CodecName(), CMediaWriter::PreferredEncoder());
+    for (int i = 0; i < 30; ++i)
+        QVERIFY(writer.WriteFrame(camera.Render(kSomeInstant + 40 * i), kSomeInstant + 40 * i));
+    QVERIFY(writer.WriteFrame(camera.Render(kSomeInstant + 40 * 29 + 5), kSomeInstant + 40 * 29 + 5)); // same frame
+    QVERIFY(writer.Close());
+    QCOMPARE(int(writer.FramesWritten()), 30);
+
+    CMediaDecoder decoder;
+    QVERIFY(decoder.Open(strPath.toStdString()));
+    QCOMPARE(QSize(decoder.Width(), decoder.Height()), QSize(640, 360));
+    QVERIFY(std::abs(decoder.DurationMs() - 1200) <= 40);
+    DecodedFrame frame;
+    int i = 0;
+    while (decoder.ReadFrame(frame) == CMediaDecoder::ReadResult::Frame) {
+        const auto stamps = CStampReader::Read(frame.image);
+        QCOMPARE(int(stamps.size()), 1);
+        QCOMPARE(qint64(stamps[0].i64Ms), kSomeInstant + 40 * i);
+        ++i;
+    }
+    QCOMPARE(i, 30);
+
+    CMediaWriter bad;
+    QVERIFY(!bad.Open(m_dir.filePath(QStringLiteral("no/such/dir/x.mp4")).toStdString(), 640, 360, 25));
+    QVERIFY(!bad.ErrorText().empty());
+    QVERIFY(!bad.WriteFrame(QImage(640, 360, QImage::Format_RGB32), 0));
 }
 
 QTEST_MAIN(tst_MediaKit)

@@ -10,6 +10,7 @@
 #include <retrova/Simulation.h>
 
 #include <corvel/LastError.h>
+#include <lumivue/Simulation.h>
 #include <mediakit/StampReader.h>
 #include <tessarel/Simulation.h>
 
@@ -25,6 +26,9 @@ namespace {
 constexpr int kCamera = 21;
 constexpr int64_t kT0 = 1700000000000LL; // ms, on the 25 fps frame grid
 constexpr int64_t kFrameMs = 40;
+
+// Frames painted into the test's window (GUI thread).
+int s_iPainted = 0;
 
 const char kSite[] = R"({ "cameras": [ { "id": 21, "name": "Dock", "deviceCategory": 102, "deviceGuid": "{D}",
                                         "channel": 1 } ] })";
@@ -42,8 +46,13 @@ class TestRetrovaPlayback : public QObject
     Q_OBJECT
 
 private:
-    // The stamp of the frame the window painted last; -1 before any.
-    int64_t Shown() const { return Stamp(Retrova::Simulation::LastPainted(m_pPlayback.get())); }
+    // The stamp of what the window shows now, read from its pixels; -1 when it shows nothing.
+    int64_t Shown() const { return Stamp(ShownImage()); }
+    QImage ShownImage() const
+    {
+        QWidget* pSurface = m_pWindow->findChild<QWidget*>(QStringLiteral("LumivueVideoSurface"));
+        return pSurface && pSurface->isVisible() ? pSurface->grab().toImage() : QImage();
+    }
 
     bool Play(int64_t i64StartMs, bool bReverse = false)
     {
@@ -90,6 +99,10 @@ private:
 private slots:
     void initTestCase()
     {
+        Lumivue::Simulation::SetFramePaintedHook([this](const Lumivue::Simulation::FramePainted& painted) {
+            if (m_pWindow && painted.hWnd == m_pWindow->winId())
+                ++s_iPainted;
+        });
         QVERIFY(Tessarel::Simulation::LoadSite(kSite));
         auto* pCamera = Tessarel::Simulation::FindCamera(kCamera);
         QVERIFY(pCamera);
@@ -104,6 +117,7 @@ private slots:
     void init()
     {
         Retrova::Simulation::Reset();
+        s_iPainted = 0;
         m_pWindow = std::make_unique<QWidget>();
         m_pWindow->resize(320, 180);
         m_pWindow->show();
@@ -143,7 +157,7 @@ private slots:
         QTRY_VERIFY(Shown() >= kT0 + 2000);
         QVERIFY(Shown() < kT0 + 10000);
         const std::vector<MediaKit::StampInfo> stamps =
-            MediaKit::CStampReader::Read(Retrova::Simulation::LastPainted(m_pPlayback.get()));
+            MediaKit::CStampReader::Read(ShownImage());
         QCOMPARE(stamps.front().iCameraID, kCamera);
         const int64_t osd = m_pPlayback->GetOSDTime();
         QVERIFY(osd >= (kT0 + 2000) / 1000 && osd <= (kT0 + 10000) / 1000);
@@ -349,20 +363,20 @@ private slots:
         SetFiles({{kT0, kT0 + 3600000, 0}});
         m_pObserver->m_inside = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
         QVERIFY(Play(kT0));
-        QTRY_VERIFY(Retrova::Simulation::FramesPainted(m_pPlayback.get()) > 2);
+        QTRY_VERIFY(s_iPainted > 2);
         QVERIFY(m_pPlayback->OpenSound());
         QVERIFY(m_pPlayback->SetVolume(100));
         QVERIFY(m_pPlayback->StopPlayback());
         QCOMPARE(m_pObserver->m_running.load(), 0);
         QCOMPARE(m_pObserver->Notes().back().iCode, int(Retrova::PLAYBACK_STOPPED));
         const int count = m_pObserver->Count();
-        const uint64_t painted = Retrova::Simulation::FramesPainted(m_pPlayback.get());
-        QTRY_VERIFY(!m_pWindow->findChild<QWidget*>(QStringLiteral("MediaKitFrameSurface")));
+        const int painted = s_iPainted;
+        QTRY_VERIFY(!m_pWindow->findChild<QWidget*>(QStringLiteral("LumivueVideoSurface")));
         QElapsedTimer wall;
         wall.start();
         QTRY_VERIFY(wall.elapsed() >= 300);
         QCOMPARE(m_pObserver->Count(), count);
-        QCOMPARE(Retrova::Simulation::FramesPainted(m_pPlayback.get()), painted);
+        QCOMPARE(s_iPainted, painted);
         QVERIFY(!m_pPlayback->IsPlaybacking());
         QCOMPARE(m_pPlayback->GetStreamHandle(), -1);
     }

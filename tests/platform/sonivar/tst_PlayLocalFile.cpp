@@ -148,11 +148,11 @@ private slots:
         Sonivar::CPlayLocalFile player;
         QVERIFY(player.StartPlay(QFile::encodeName(m_strVideo).toStdString(), window.winId(), std::string()));
         QVERIFY(player.IsPlaying());
-        QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("MediaKitFrameSurface")));
+        QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("LumivueVideoSurface")));
         QTRY_VERIFY_WITH_TIMEOUT(!player.IsPlaying(), 15000);
         QVERIFY(player.IsOpen());
         QVERIFY(player.StopPlay());
-        QTRY_VERIFY(!window.findChild<QWidget*>(QStringLiteral("MediaKitFrameSurface")));
+        QTRY_VERIFY(!window.findChild<QWidget*>(QStringLiteral("LumivueVideoSurface")));
     }
 
     void stopWhilePlaying()
@@ -162,7 +162,7 @@ private slots:
         window.show();
         Sonivar::CPlayLocalFile player;
         QVERIFY(player.StartPlay(QFile::encodeName(m_strVideo).toStdString(), window.winId(), std::string()));
-        QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("MediaKitFrameSurface")));
+        QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("LumivueVideoSurface")));
         QVERIFY(player.StopPlay());
         QVERIFY(!player.IsPlaying());
         // Opened again, it plays again.

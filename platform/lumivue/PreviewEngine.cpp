@@ -1,0 +1,785 @@
+#include "PreviewEngine.h"
+#include "PreviewObserver.h"
+#include "SimulationState.h"
+#include "VideoSurface.h"
+
+#include <corvel/LastError.h>
+#include <gdi/Simulation.h>
+#include <corvel/Log.h>
+#include <mediakit/FrameStamp.h>
+#include <mediakit/MediaDecoder.h>
+#include <mediakit/MediaWriter.h>
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace Lumivue {
+
+namespace {
+
+std::atomic<int> g_nextPort{0};
+
+int64_t NowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+void LogInfo(const std::string& strText)
+{
+    Corvel::details::CLog::Info("Lumivue", strText, LOG4CXX_LOCATION);
+}
+
+template <typename T>
+void Put(std::vector<unsigned char>& block, size_t offset, T value)
+{
+    std::memcpy(block.data() + offset, &value, sizeof(T));
+}
+
+// The block a thermal camera sends with each frame: one region rule and one point rule
+// whose temperatures drift slowly with time.
+std::vector<unsigned char> ThermometryBlock(int64_t i64Ms)
+{
+    constexpr size_t kUnit = 40, kRuleCount = 71, kRules = 116, kRuleStride = 208;
+    constexpr size_t kMin = 40, kMax = 44, kAverage = 48, kDifference = 52, kPointCount = 72, kPoints = 76;
+    std::vector<unsigned char> block(kThermometricDataLength, 0);
+    const float fDrift = static_cast<float>((i64Ms / 100) % 100) / 100.0f;
+    Put<int32_t>(block, kUnit, 0);
+    block[kRuleCount] = 2;
+    // Rule 0: a region.
+    size_t r = kRules;
+    Put<int32_t>(block, r, 1);
+    Put<float>(block, r + kMin, 21.0f + fDrift);
+    Put<float>(block, r + kMax, 48.5f + fDrift);
+    Put<float>(block, r + kAverage, 30.2f + fDrift);
+    Put<float>(block, r + kDifference, 27.5f);
+    const int32_t region[4][2] = {{200, 200}, {500, 200}, {500, 500}, {200, 500}};
+    Put<int32_t>(block, r + kPointCount, 4);
+    for (int i = 0; i < 4; ++i) {
+        Put<int32_t>(block, r + kPoints + 8 * i, region[i][0]);
+        Put<int32_t>(block, r + kPoints + 8 * i + 4, region[i][1]);
+    }
+    // Rule 1: a point.
+    r = kRules + kRuleStride;
+    Put<int32_t>(block, r, 3);
+    Put<float>(block, r + kAverage, 36.6f + fDrift);
+    Put<int32_t>(block, r + kPointCount, 1);
+    Put<int32_t>(block, r + kPoints, 700);
+    Put<int32_t>(block, r + kPoints + 4, 300);
+    return block;
+}
+
+} // namespace
+
+CPreviewEngine::CPreviewEngine()
+{
+    m_worker = std::thread(&CPreviewEngine::Run, this);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_workerID = m_worker.get_id();
+}
+
+CPreviewEngine::~CPreviewEngine()
+{
+    Stop();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bQuit = true;
+    }
+    m_wake.notify_all();
+    if (OnWorker())
+        m_worker.detach(); // deleted from its own callback: the loop ends after it
+    else
+        m_worker.join();
+}
+
+bool CPreviewEngine::RegisterObserver(CPreviewObserver* pObserver)
+{
+    if (!pObserver)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (std::find(m_observers.begin(), m_observers.end(), pObserver) == m_observers.end())
+        m_observers.push_back(pObserver);
+    return true;
+}
+
+bool CPreviewEngine::SyncUnregisterObserver(CPreviewObserver* pObserver)
+{
+    bool bFound;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = std::find(m_observers.begin(), m_observers.end(), pObserver);
+        bFound = it != m_observers.end();
+        if (bFound)
+            m_observers.erase(it);
+    }
+    WaitForCallbacks();
+    return bFound;
+}
+
+void CPreviewEngine::WaitForCallbacks()
+{
+    if (!OnWorker())
+        std::lock_guard<std::mutex> wait(m_callbackMutex);
+}
+
+bool CPreviewEngine::Start(WId hWnd, int iStreamType, const Source& source)
+{
+    if (IsRunning())
+        Stop();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bRunning = true;
+        ++m_uGeneration;
+        m_source = source;
+        m_iStreamType = iStreamType;
+        m_iPort = g_nextPort++;
+        m_slot = std::make_shared<CFrameSlot>(hWnd, source.iCameraID);
+        m_slot->SetRegion(m_displayRegion);
+        m_bPictureShown = false;
+        m_bLost = false;
+        m_i64NextFrameMs = 0;
+        m_lastFrame = QImage();
+        PreviewNotifyInfo started;
+        started.iCode = PREVIEW_STARTED;
+        started.iCameraID = source.iCameraID;
+        m_notifications.push_back(started);
+        if (!source.media.strUrl.empty()) {
+            m_bDecoderStop = false;
+            m_bFramePending = false;
+            m_decoder = std::thread(&CPreviewEngine::DecodeLoop, this, source.media.strUrl, m_uGeneration);
+        }
+    }
+    if (!m_bDisplay)
+        m_slot->SetDisplay(false);
+    m_wake.notify_all();
+    return true;
+}
+
+void CPreviewEngine::StopDecoder(std::unique_lock<std::mutex>& lock)
+{
+    if (!m_decoder.joinable())
+        return;
+    m_bDecoderStop = true;
+    if (m_pDecoder)
+        m_pDecoder->Interrupt();
+    m_bFramePending = false;
+    m_pendingFrame = QImage();
+    std::thread decoder = std::move(m_decoder);
+    lock.unlock();
+    m_wake.notify_all();
+    decoder.join();
+    lock.lock();
+}
+
+bool CPreviewEngine::Stop()
+{
+    // The file ends before the preview does: its codes come before the stopped code.
+    FinishRecording(OnWorker());
+    std::shared_ptr<CFrameSlot> slot;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_bRunning)
+            return false;
+        m_bRunning = false;
+        ++m_uGeneration;
+        slot = std::move(m_slot);
+        StopDecoder(lock);
+        m_bPictureShown = false;
+        m_bSound = false;
+        m_lastFrame = QImage();
+        m_iPort = -1;
+        PreviewNotifyInfo stopped;
+        stopped.iCode = PREVIEW_STOPPED;
+        stopped.iCameraID = m_source.iCameraID;
+        m_notifications.push_back(stopped);
+    }
+    m_wake.notify_all();
+    if (slot)
+        slot->Deactivate();
+    WaitForCallbacks();
+    return true;
+}
+
+bool CPreviewEngine::StartRecord(const std::string& strPath)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bRunning) {
+            Corvel::SetLastError(PREVIEW_MODULE_PREVIEW, PREVIEW_ERROR_NOT_PREVIEWING);
+            return false;
+        }
+        if (m_bRecording)
+            return true;
+        m_bRecording = true;
+        m_strRecordPath = strPath;
+        PreviewNotifyInfo started;
+        started.iCode = PREVIEW_RECORD_STARTED;
+        started.iCameraID = m_source.iCameraID;
+        started.strText = strPath;
+        m_notifications.push_back(started);
+    }
+    m_wake.notify_all();
+    return true;
+}
+
+bool CPreviewEngine::StopRecord()
+{
+    if (!IsRecording()) {
+        Corvel::SetLastError(PREVIEW_MODULE_PREVIEW, PREVIEW_ERROR_NOT_PREVIEWING);
+        return false;
+    }
+    FinishRecording(OnWorker());
+    return true;
+}
+
+bool CPreviewEngine::IsRecording() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bRecording;
+}
+
+void CPreviewEngine::FinishRecording(bool bFromWorker)
+{
+    std::unique_lock<std::mutex> callbacks(m_callbackMutex, std::defer_lock);
+    if (!bFromWorker)
+        callbacks.lock();
+    std::string strPath;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bRecording)
+            return;
+        m_bRecording = false;
+        strPath = m_strRecordPath;
+    }
+    bool bWritten = false;
+    if (m_pWriter) {
+        bWritten = m_pWriter->Close() && m_pWriter->FramesWritten() > 0;
+        m_pWriter.reset();
+    }
+    PushNotification(PREVIEW_RECORD_STATE);
+    if (bWritten)
+        PushNotification(PREVIEW_RECORD_FILE_FINISHED, 0, 0, strPath);
+}
+
+void CPreviewEngine::Record(const QImage& frame, int64_t i64FrameMs)
+{
+    std::string strPath;
+    int iFps;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bRecording)
+            return;
+        strPath = m_strRecordPath;
+        iFps = m_source.media.iFps > 0 ? m_source.media.iFps : 25;
+    }
+    if (!m_pWriter) {
+        m_pWriter = std::make_unique<MediaKit::CMediaWriter>();
+        if (!m_pWriter->Open(strPath, frame.width(), frame.height(), iFps)) {
+            LogInfo("Recording failed: " + m_pWriter->ErrorText());
+            m_pWriter.reset();
+            FinishRecording(true);
+            return;
+        }
+    }
+    if (!m_pWriter->WriteFrame(frame, i64FrameMs)) {
+        LogInfo("Recording failed: " + m_pWriter->ErrorText());
+        FinishRecording(true);
+    }
+}
+
+bool CPreviewEngine::IsRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bRunning;
+}
+
+void CPreviewEngine::SetStreamType(int iStreamType)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_iStreamType = iStreamType;
+}
+
+int CPreviewEngine::StreamType() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_iStreamType;
+}
+
+CPreviewEngine::Source CPreviewEngine::CurrentSource() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_source;
+}
+
+bool CPreviewEngine::SetSound(bool bOpen)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bRunning) {
+            Corvel::SetLastError(PREVIEW_MODULE_PREVIEW, PREVIEW_ERROR_NOT_PREVIEWING);
+            return false;
+        }
+        if (m_bSound == bOpen)
+            return true;
+        m_bSound = bOpen;
+        PreviewNotifyInfo info;
+        info.iCode = bOpen ? PREVIEW_SOUND_OPENED : PREVIEW_SOUND_CLOSED;
+        info.iCameraID = m_source.iCameraID;
+        m_notifications.push_back(info);
+    }
+    m_wake.notify_all();
+    return true;
+}
+
+bool CPreviewEngine::IsSoundOpen() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bSound;
+}
+
+bool CPreviewEngine::SetDrawFun(DrawFun pfnDraw, void* pUser)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pfnDraw = pfnDraw;
+        m_pDrawUser = pfnDraw ? pUser : nullptr;
+    }
+    if (!pfnDraw)
+        WaitForCallbacks();
+    return true;
+}
+
+int CPreviewEngine::PlayPort() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_iPort;
+}
+
+bool CPreviewEngine::SetThermometricDataFun(int iPort, ThermometricDataFun pfnData, void* pUser)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (pfnData && (iPort < 0 || iPort != m_iPort)) {
+            Corvel::SetLastError(PREVIEW_MODULE_PREVIEW, PREVIEW_ERROR_NOT_PREVIEWING);
+            return false;
+        }
+        m_pfnThermometry = pfnData;
+        m_pThermometryUser = pfnData ? pUser : nullptr;
+    }
+    if (!pfnData)
+        WaitForCallbacks();
+    return true;
+}
+
+bool CPreviewEngine::SetShowRegion(bool bShow)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (bShow && !m_bRunning) {
+        Corvel::SetLastError(PREVIEW_MODULE_PREVIEW, PREVIEW_ERROR_NOT_PREVIEWING);
+        return false;
+    }
+    m_bShowRegion = bShow;
+    return true;
+}
+
+bool CPreviewEngine::IsShowRegion() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bShowRegion;
+}
+
+bool CPreviewEngine::SetDisplay(bool bShow)
+{
+    std::shared_ptr<CFrameSlot> slot;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bDisplay = bShow;
+        slot = m_slot;
+    }
+    if (slot)
+        slot->SetDisplay(bShow);
+    return true;
+}
+
+bool CPreviewEngine::SetDisplayRegion(const QRectF& region)
+{
+    const QRectF whole(0, 0, 1, 1);
+    const QRectF part = region.normalized() & whole;
+    std::shared_ptr<CFrameSlot> slot;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_displayRegion = part.isEmpty() ? QRectF() : part;
+        slot = m_slot;
+    }
+    if (slot)
+        slot->SetRegion(part.isEmpty() ? QRectF() : part);
+    return true;
+}
+
+bool CPreviewEngine::PictureSize(int& iWidth, int& iHeight) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bRunning || !m_pictureSize.isValid()) {
+        Corvel::SetLastError(PREVIEW_MODULE_PREVIEW, PREVIEW_ERROR_NO_PICTURE);
+        return false;
+    }
+    iWidth = m_pictureSize.width();
+    iHeight = m_pictureSize.height();
+    return true;
+}
+
+QImage CPreviewEngine::LastFrame() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastFrame;
+}
+
+void CPreviewEngine::ClearFrames()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bFramePending = false;
+    m_pendingFrame = QImage();
+}
+
+void CPreviewEngine::SetEagle(bool bEagle)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bEagle = bEagle;
+}
+
+bool CPreviewEngine::IsEagle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bEagle;
+}
+
+bool CPreviewEngine::SetFirePoint(int iKind, bool bShow)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = std::find(m_firePoints.begin(), m_firePoints.end(), iKind);
+    if (bShow && it == m_firePoints.end())
+        m_firePoints.push_back(iKind);
+    else if (!bShow && it != m_firePoints.end())
+        m_firePoints.erase(it);
+    return true;
+}
+
+bool CPreviewEngine::IsFirePointShown(int iKind) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::find(m_firePoints.begin(), m_firePoints.end(), iKind) != m_firePoints.end();
+}
+
+std::string CPreviewEngine::LastSnapshotPath() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_strLastSnapshot;
+}
+
+void CPreviewEngine::SetLastSnapshotPath(const std::string& strPath)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_strLastSnapshot = strPath;
+}
+
+bool CPreviewEngine::TakeInjectedFailure()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bFailNext)
+        return false;
+    m_bFailNext = false;
+    Corvel::SetLastError(m_iFailModule, m_iFailCode);
+    return true;
+}
+
+void CPreviewEngine::FailNext(int iErrorModule, int iErrorCode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bFailNext = true;
+    m_iFailModule = iErrorModule;
+    m_iFailCode = iErrorCode;
+}
+
+void CPreviewEngine::Notify(const PreviewNotifyInfo& info)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_notifications.push_back(info);
+    }
+    m_wake.notify_all();
+}
+
+void CPreviewEngine::PushNotification(int iCode, int iErrorModule, int iErrorCode, const std::string& strText)
+{
+    PreviewNotifyInfo info;
+    info.iCode = iCode;
+    info.iErrorModule = iErrorModule;
+    info.iErrorCode = iErrorCode;
+    info.strText = strText;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        info.iCameraID = m_source.iCameraID;
+        m_notifications.push_back(info);
+    }
+    m_wake.notify_all();
+}
+
+void CPreviewEngine::SetStreamLost(bool bLost, int iErrorModule, int iErrorCode)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bRunning || m_bLost == bLost)
+            return;
+        m_bLost = bLost;
+        PreviewNotifyInfo info;
+        info.iCode = bLost ? PREVIEW_RECONNECTING : PREVIEW_RECONNECTED;
+        info.iCameraID = m_source.iCameraID;
+        if (bLost) {
+            info.iErrorModule = iErrorModule;
+            info.iErrorCode = iErrorCode;
+        } else {
+            m_bPictureShown = false; // the next frame reports the picture again
+        }
+        m_notifications.push_back(info);
+    }
+    m_wake.notify_all();
+}
+
+void CPreviewEngine::Run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_bQuit) {
+        if (!m_notifications.empty()) {
+            const PreviewNotifyInfo info = std::move(m_notifications.front());
+            m_notifications.pop_front();
+            lock.unlock();
+            Dispatch(info);
+            lock.lock();
+            continue;
+        }
+        if (!m_bRunning) {
+            m_wake.wait(lock);
+            continue;
+        }
+        const uint64_t uGeneration = m_uGeneration;
+        if (!m_source.media.strUrl.empty()) {
+            if (!m_bFramePending) {
+                m_wake.wait(lock);
+                continue;
+            }
+            QImage frame = std::move(m_pendingFrame);
+            m_pendingFrame = QImage();
+            m_bFramePending = false;
+            const int iCameraID = m_source.iCameraID;
+            lock.unlock();
+            m_wake.notify_all();
+            const int64_t i64Now = NowMs();
+            MediaKit::FrameStamp::Draw(frame, frame.rect(), iCameraID, i64Now);
+            Deliver(std::move(frame), i64Now, uGeneration);
+            lock.lock();
+            continue;
+        }
+        if (m_bLost) {
+            m_wake.wait(lock);
+            continue;
+        }
+        const int64_t i64Now = NowMs();
+        if (i64Now < m_i64NextFrameMs) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(m_i64NextFrameMs - i64Now));
+            continue;
+        }
+        lock.unlock();
+        RenderFrame(uGeneration);
+        lock.lock();
+    }
+}
+
+void CPreviewEngine::Dispatch(const PreviewNotifyInfo& info)
+{
+    std::lock_guard<std::mutex> callbacks(m_callbackMutex);
+    std::vector<CPreviewObserver*> observers;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        observers = m_observers;
+    }
+    for (CPreviewObserver* pObserver : observers) {
+        {
+            // An observer removed by an earlier one of this round gets nothing more.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (std::find(m_observers.begin(), m_observers.end(), pObserver) == m_observers.end())
+                continue;
+        }
+        pObserver->OnPreviewNotify(&info);
+    }
+}
+
+void CPreviewEngine::RenderFrame(uint64_t uGeneration)
+{
+    Source source;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        source = m_source;
+    }
+    const QSize size(source.media.iWidth, source.media.iHeight);
+    if (!m_pCamera || m_pCamera->CameraID() != source.iCameraID || m_pCamera->Size() != size
+        || m_pCamera->Fps() != source.media.iFps)
+        m_pCamera = std::make_unique<MediaKit::CSyntheticCamera>(source.iCameraID, source.strName, source.media);
+    const int64_t i64Frame = m_pCamera->FrameTime(NowMs());
+    QImage frame;
+    m_pCamera->RenderInto(frame, i64Frame, Simulation::CurrentPtzView(source.iLoginID, source.iChannel));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const int iFps = m_pCamera->Fps();
+        m_i64NextFrameMs = m_pCamera->FrameTime(i64Frame + (1000 + iFps - 1) / iFps);
+    }
+    Deliver(std::move(frame), i64Frame, uGeneration);
+}
+
+void CPreviewEngine::Deliver(QImage frame, int64_t i64FrameMs, uint64_t uGeneration)
+{
+    std::lock_guard<std::mutex> callbacks(m_callbackMutex);
+    DrawFun pfnDraw;
+    void* pDrawUser;
+    ThermometricDataFun pfnThermometry;
+    void* pThermometryUser;
+    int iPort;
+    bool bThermal;
+    std::shared_ptr<CFrameSlot> slot;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bRunning || uGeneration != m_uGeneration)
+            return;
+        pfnDraw = m_pfnDraw;
+        pDrawUser = m_pDrawUser;
+        pfnThermometry = m_pfnThermometry;
+        pThermometryUser = m_pThermometryUser;
+        iPort = m_iPort;
+        bThermal = m_source.media.bThermal;
+        slot = m_slot;
+    }
+    if (pfnDraw) {
+        // Over the frame, after the scene and before it is shown.
+        Gdi::Simulation::CScopedDC dc(&frame);
+        pfnDraw(iPort, dc.Get(), pDrawUser);
+    }
+    Record(frame, i64FrameMs);
+    if (pfnThermometry && bThermal) {
+        std::vector<unsigned char> block = ThermometryBlock(i64FrameMs);
+        ThermometricDataInfo info;
+        info.pData = block.data();
+        info.uLength = static_cast<unsigned int>(block.size());
+        pfnThermometry(iPort, &info, pThermometryUser);
+    }
+    if (slot)
+        slot->Publish(frame, i64FrameMs);
+    bool bFirst;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pictureSize = frame.size();
+        m_lastFrame = std::move(frame);
+        bFirst = !m_bPictureShown;
+        m_bPictureShown = true;
+        if (bFirst) {
+            PreviewNotifyInfo shown;
+            shown.iCode = PREVIEW_PICTURE_SHOWN;
+            shown.iCameraID = m_source.iCameraID;
+            m_notifications.push_back(shown);
+        }
+    }
+    ++m_i64Delivered;
+}
+
+void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
+{
+    MediaKit::CMediaDecoder decoder;
+    decoder.SetStallTimeoutMs(SimulationState::StallTimeoutMs());
+    int iFirstMs = 0;
+    int iMaxMs = 0;
+    SimulationState::ReconnectBackoffMs(iFirstMs, iMaxMs);
+    int iBackoffMs = iFirstMs;
+    bool bLost = false;
+    bool bEverConnected = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bDecoderStop)
+            return;
+        m_pDecoder = &decoder;
+    }
+    auto stopping = [this] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bDecoderStop;
+    };
+    auto waitFor = [this](std::chrono::steady_clock::time_point until) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_wake.wait_until(lock, until, [this] { return m_bDecoderStop; });
+    };
+    auto reportLost = [&](int iCode, const std::string& strText) {
+        if (bLost)
+            return;
+        bLost = true;
+        // Before the first picture the library is still connecting; after it, reconnecting.
+        LogInfo((bEverConnected ? "Stream lost, reconnecting: " : "Cannot connect, retrying: ") + strText);
+        PushNotification(bEverConnected ? PREVIEW_RECONNECTING : PREVIEW_CONNECTING, PREVIEW_MODULE_STREAM, iCode,
+                         strText);
+    };
+    while (!stopping()) {
+        if (decoder.Open(strUrl)) {
+            const bool bFile = decoder.DurationMs() > 0;
+            const bool bPaced = bFile && SimulationState::FilePacing();
+            const auto start = std::chrono::steady_clock::now();
+            int64_t i64FirstPts = -1;
+            MediaKit::DecodedFrame frame;
+            MediaKit::CMediaDecoder::ReadResult result;
+            while ((result = decoder.ReadFrame(frame)) == MediaKit::CMediaDecoder::ReadResult::Frame) {
+                if (bLost) {
+                    bLost = false;
+                    {
+                        std::lock_guard<std::mutex> lock(m_mutex);
+                        m_bPictureShown = false; // the next frame reports the picture again
+                    }
+                    PushNotification(PREVIEW_RECONNECTED);
+                }
+                iBackoffMs = iFirstMs;
+                bEverConnected = true;
+                if (bPaced) {
+                    if (i64FirstPts < 0)
+                        i64FirstPts = frame.i64PtsMs;
+                    if (waitFor(start + std::chrono::milliseconds(frame.i64PtsMs - i64FirstPts)))
+                        break;
+                }
+                {
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    // A file read as fast as it decodes: every frame is shown, none dropped.
+                    // A live source never waits: the newest frame replaces one not yet shown.
+                    if (bFile && !bPaced)
+                        m_wake.wait(lock, [this] { return m_bDecoderStop || !m_bFramePending; });
+                    if (m_bDecoderStop || uGeneration != m_uGeneration)
+                        break;
+                    m_pendingFrame = std::move(frame.image);
+                    m_bFramePending = true;
+                }
+                m_wake.notify_all();
+            }
+            if (stopping())
+                break;
+            if (result == MediaKit::CMediaDecoder::ReadResult::End)
+                reportLost(PREVIEW_ERROR_STREAM_ENDED, "The stream " + decoder.MaskedUrl() + " ended");
+            else if (result == MediaKit::CMediaDecoder::ReadResult::Error)
+                reportLost(PREVIEW_ERROR_STREAM_LOST, decoder.ErrorText());
+            decoder.Close();
+        } else {
+            if (stopping())
+                break;
+            reportLost(PREVIEW_ERROR_STREAM_OPEN, decoder.ErrorText());
+        }
+        if (waitFor(std::chrono::steady_clock::now() + std::chrono::milliseconds(iBackoffMs)))
+            break;
+        iBackoffMs = std::min(iBackoffMs * 2, iMaxMs);
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pDecoder = nullptr;
+}
+
+} // namespace Lumivue
