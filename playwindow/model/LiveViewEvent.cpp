@@ -2,6 +2,8 @@
 
 #include "PlayWindowEventType.h"
 
+#include <lumivue/LumivueTypes.h>
+
 namespace CalyxPlayWindow {
 
 namespace {
@@ -20,16 +22,17 @@ CLiveViewEvent::CLiveViewEvent()
     RegisterType();
 }
 
-CLiveViewEvent::CLiveViewEvent(int iType, int iCameraID, const std::string& strText, int iErrorModule,
-                               int iErrorCode)
+CLiveViewEvent::CLiveViewEvent(const Lumivue::PreviewNotifyInfo* pInfo)
     : QEvent(kPlayWindowEventType)
-    , m_iType(iType)
-    , m_iCameraID(iCameraID)
-    , m_strText(strText)
-    , m_iErrorModule(iErrorModule)
-    , m_iErrorCode(iErrorCode)
 {
     RegisterType();
+    if (!pInfo)
+        return;
+    m_iType = pInfo->iCode;
+    m_iCameraID = pInfo->iCameraID;
+    m_strText = pInfo->strText;
+    m_iErrorModule = pInfo->iErrorModule;
+    m_iErrorCode = pInfo->iErrorCode;
 }
 
 CLiveViewEvent::CLiveViewEvent(const CLiveViewEvent& other) = default;

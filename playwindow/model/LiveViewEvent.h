@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace Lumivue {
+struct PreviewNotifyInfo;
+}
+
 namespace CalyxPlayWindow {
 
 // One notification of the preview library about a live view, copied for the GUI thread.
@@ -12,7 +16,7 @@ class CLiveViewEvent : public QEvent
 {
 public:
     CLiveViewEvent();
-    CLiveViewEvent(int iType, int iCameraID, const std::string& strText, int iErrorModule, int iErrorCode);
+    explicit CLiveViewEvent(const Lumivue::PreviewNotifyInfo* pInfo);
     CLiveViewEvent(const CLiveViewEvent& other);
     CLiveViewEvent& operator=(const CLiveViewEvent& other);
     ~CLiveViewEvent() override;

@@ -6,6 +6,7 @@
 #include <model/PlaybackRemoteEvent.h>
 #include <model/SearchFileEvent.h>
 
+#include <lumivue/LumivueTypes.h>
 #include <retrova/NotifyInfo.h>
 
 #include <QSignalSpy>
@@ -56,8 +57,12 @@ public:
             CSearchFileEvent event(&search);
             emit SignalSearchFileEvent(event);
         }
+        Lumivue::PreviewNotifyInfo live;
+        live.iCode = Lumivue::PREVIEW_RECORD_FILE_FINISHED;
+        live.iCameraID = 42;
+        live.strText = "/tmp/record.mp4";
         {
-            CLiveViewEvent event(4, 42, "/tmp/record.mp4", 0, 0);
+            CLiveViewEvent event(&live);
             emit SignalUpdateLiveViewState(event);
         }
     }
@@ -284,6 +289,32 @@ private slots:
         QCOMPARE(playbackDownload.GetFileName(), std::string("p.mp4"));
     }
 
+    // Live codes pass through unchanged, every one of them.
+    void liveCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        for (int code = 0; code <= 21; ++code)
+            QTest::addRow("%d", code) << code;
+        QTest::addRow("unknown") << 99;
+    }
+
+    void liveCodes()
+    {
+        QFETCH(int, code);
+        Lumivue::PreviewNotifyInfo info;
+        info.iCode = code;
+        info.iCameraID = 7;
+        info.strText = "text";
+        info.iErrorModule = 1;
+        info.iErrorCode = 1111;
+        const CLiveViewEvent event(&info);
+        QCOMPARE(event.GetType(), code);
+        QCOMPARE(event.GetCameraID(), 7);
+        QCOMPARE(event.GetText(), std::string("text"));
+        QCOMPARE(event.GetErrorModule(), 1);
+        QCOMPARE(event.GetErrorCode(), 1111);
+    }
+
     void fileInfoFlagIsTheCreatorsOnly()
     {
         CPlaybackRemoteEvent event(23);
@@ -297,6 +328,7 @@ private slots:
     {
         QCOMPARE(CPlaybackRemoteEvent(static_cast<const Retrova::PlaybackNotifyInfo*>(nullptr)).GetType(), 0);
         QCOMPARE(CSearchFileEvent(static_cast<const Retrova::SearchNotifyInfo*>(nullptr)).GetType(), 0);
+        QCOMPARE(CLiveViewEvent(static_cast<const Lumivue::PreviewNotifyInfo*>(nullptr)).GetType(), 1);
     }
 
     // Library threads emit; the slots run on the receiver's thread with their own copy.
