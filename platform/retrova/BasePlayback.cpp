@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -251,7 +252,46 @@ void CBasePlayback::ShowAt(int64_t i64FrameMs, uint64_t u64Generation)
         if (u64Generation != m_u64Generation)
             return; // stopped or restarted since
     }
+    ShowFrame(i64FrameMs);
+}
+
+void CBasePlayback::ShowFrame(int64_t i64FrameMs)
+{
     m_video->Show(i64FrameMs);
+    if (m_video->ClipFailed())
+        FinishClip();
+}
+
+void CBasePlayback::FinishClip()
+{
+    if (!m_video->IsClipping())
+        return;
+    CPlaybackVideo::Clip clip;
+    const bool bWritten = m_video->EndClip(clip);
+    PlaybackNotifyInfo note;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        note = NoteLocked(PLAYBACK_CLIP_STOPPED);
+    }
+    const QString strPath = QString::fromStdString(clip.strPath);
+    note.fileInfo = Sonivar::VideoFileInfo();
+    note.fileInfo.strFilePath = strPath.toLocal8Bit().toStdString();
+    note.fileInfo.strFileName = QFileInfo(strPath).fileName().toLocal8Bit().toStdString();
+    note.fileInfo.i64StartTime = clip.i64FirstMs < 0 ? -1 : clip.i64FirstMs / 1000;
+    note.fileInfo.i64EndTime = clip.i64LastMs < 0 ? -1 : clip.i64LastMs / 1000;
+    note.fileInfo.u64FileSize = uint64_t(QFileInfo(strPath).size());
+    if (!bWritten) {
+        PlaybackNotifyInfo failed = note;
+        failed.iCode = PLAYBACK_CLIP_FAILED;
+        failed.iErrorModule = kErrorModule;
+        failed.iErrorCode = ERROR_FILE;
+        Deliver(failed);
+        Deliver(note);
+        return;
+    }
+    Deliver(note);
+    note.iCode = PLAYBACK_CLIP_FINISHED;
+    Deliver(note);
 }
 
 void CBasePlayback::Open(uint64_t u64Generation)
@@ -270,7 +310,7 @@ void CBasePlayback::Open(uint64_t u64Generation)
         m_bPictureSizeKnown = true;
         playing = NoteLocked(PLAYBACK_PLAYING);
     }
-    m_video->Show(i64FrameMs);
+    ShowFrame(i64FrameMs);
     Deliver(playing);
     if (bFirstPicture)
         Deliver([&] {
@@ -299,7 +339,9 @@ void CBasePlayback::Tick()
         i64FrameMs = FrameMsLocked(i64Clock);
     }
     if (i64FrameMs != m_video->LastFrameMs())
-        m_video->Show(i64FrameMs);
+        ShowFrame(i64FrameMs);
+    if (bEnded)
+        FinishClip();
     for (const PlaybackNotifyInfo& note : notes)
         Deliver(note);
     if (bEnded)
@@ -371,6 +413,7 @@ bool CBasePlayback::StopPlayback(bool, int, int)
         }
     }
     m_worker->StopTick();
+    m_worker->Post([this] { FinishClip(); });
     if (stopped.iCode)
         PostNote(stopped);
     m_worker->Drain();
@@ -598,7 +641,7 @@ bool CBasePlayback::IsConvertPlaybacking() const
 
 bool CBasePlayback::IsClips() const
 {
-    return false;
+    return m_video->IsClipping();
 }
 
 bool CBasePlayback::IsOpenSound() const
@@ -715,14 +758,38 @@ bool CBasePlayback::StartClips()
 {
     if (TakeInjected())
         return false;
-    return Fail(ERROR_NOT_SUPPORTED);
+    int iCameraID = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_mode != Mode::Playing)
+            return Fail(ERROR_NOT_PLAYING);
+        if (m_bReverse)
+            return Fail(ERROR_NOT_SUPPORTED); // a file runs forward only
+        iCameraID = m_camera.iCameraID;
+    }
+    if (m_video->IsClipping())
+        return Fail(ERROR_BUSY);
+    const QDir dir(QString::fromStdString(Injection::ClipDirectory()));
+    if (!dir.mkpath(QStringLiteral(".")))
+        return Fail(ERROR_FILE);
+    // Numbers only, so no camera name can steer the path.
+    const QString strPath = dir.filePath(
+        QStringLiteral("Clip_%1_%2.mp4")
+            .arg(iCameraID)
+            .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"))));
+    m_video->BeginClip(strPath.toStdString());
+    Post(PLAYBACK_CLIP_STARTED);
+    return true;
 }
 
 bool CBasePlayback::StopClips()
 {
     if (TakeInjected())
         return false;
-    return Fail(ERROR_NOT_PLAYING);
+    if (!m_video->IsClipping())
+        return Fail(ERROR_NOT_PLAYING);
+    m_worker->Post([this] { FinishClip(); });
+    return true;
 }
 
 // ---- drawing and view ------------------------------------------------------------------

@@ -136,6 +136,8 @@ private:
     void Tick();
     void Open(uint64_t u64Generation);
     void ShowAt(int64_t i64FrameMs, uint64_t u64Generation);
+    void ShowFrame(int64_t i64FrameMs); // worker
+    void FinishClip();                  // worker: ends a running clip and reports it
     bool TakeInjected() const;
 
     Sonivar::CPlayBase m_player;

@@ -26,8 +26,9 @@ int SearchPageDelayMs();
 namespace Retrova {
 namespace Injection {
 
-// Where snapshots are written.
+// Where snapshots and clips are written.
 std::string SnapshotDirectory();
+std::string ClipDirectory();
 
 } // namespace Injection
 } // namespace Retrova

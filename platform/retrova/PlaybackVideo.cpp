@@ -2,6 +2,7 @@
 
 #include <gdi/Simulation.h>
 #include <lumivue/VideoSurface.h>
+#include <mediakit/MediaWriter.h>
 #include <mediakit/SyntheticCamera.h>
 
 #include <QCoreApplication>
@@ -66,6 +67,9 @@ QRectF RegionRect(const float region[4])
     const bool bWhole = region[0] <= 0.f && region[1] <= 0.f && region[2] >= 1.f && region[3] >= 1.f;
     return bWhole ? QRectF() : QRectF(region[0], region[1], region[2] - region[0], region[3] - region[1]);
 }
+
+// Longer steps are seeks or skipped gaps, not frames to repeat.
+constexpr int64_t kMaxClipFillMs = 1000;
 
 bool OnGuiThread()
 {
@@ -150,6 +154,8 @@ void CPlaybackVideo::Show(int64_t i64TimeMs)
         }
     }
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bClipping && m_clip.strError.empty())
+        WriteClipLocked(frame, i64TimeMs);
     m_i64LastFrameMs = i64TimeMs;
     ++m_u64FramesShown;
     m_lastFrame = frame;
@@ -181,6 +187,89 @@ void CPlaybackVideo::Clear()
         other.second->Deactivate();
     for (auto& other : m_otherSlots)
         other.second = MakeSlotLocked(other.second->Window());
+}
+
+void CPlaybackVideo::WriteClipLocked(const QImage& frame, int64_t i64TimeMs)
+{
+    if (!m_pClipWriter) {
+        m_pClipWriter = std::make_unique<MediaKit::CMediaWriter>();
+        if (!m_pClipWriter->Open(m_clip.strPath, frame.width(), frame.height(), m_source.iFps)) {
+            m_clip.strError = m_pClipWriter->ErrorText();
+            return;
+        }
+    }
+    // The file runs on a frame grid of its own: frames the playback stepped over
+    // (a late tick, a speed above 1) repeat the picture before them; a seek or a
+    // skipped gap continues with the next frame, so the file has no hole.
+    const int iFps = std::max(1, m_source.iFps);
+    int64_t i64Frames = 1;
+    if (m_clip.i64LastMs >= 0) {
+        const int64_t i64Delta = i64TimeMs - m_clip.i64LastMs;
+        if (i64Delta > 0 && i64Delta <= kMaxClipFillMs)
+            i64Frames = std::max<int64_t>(1, (i64Delta * iFps + 500) / 1000);
+    } else {
+        i64Frames = 0;
+    }
+    const auto at = [&](int64_t i64Frame) { return i64Frame * 1000 / iFps; };
+    for (int64_t k = 1; k < i64Frames; ++k) {
+        if (!m_pClipWriter->WriteFrame(m_clipPrevious, at(m_i64ClipFrame + k))) {
+            m_clip.strError = m_pClipWriter->ErrorText();
+            return;
+        }
+    }
+    m_i64ClipFrame += i64Frames;
+    if (!m_pClipWriter->WriteFrame(frame, at(m_i64ClipFrame))) {
+        m_clip.strError = m_pClipWriter->ErrorText();
+        return;
+    }
+    m_clipPrevious = frame;
+    if (m_clip.i64FirstMs < 0)
+        m_clip.i64FirstMs = i64TimeMs;
+    m_clip.i64LastMs = i64TimeMs;
+}
+
+void CPlaybackVideo::BeginClip(const std::string& strPath)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pClipWriter.reset();
+    m_clip = Clip();
+    m_clip.strPath = strPath;
+    m_clipPrevious = QImage();
+    m_i64ClipFrame = 0;
+    m_bClipping = true;
+}
+
+bool CPlaybackVideo::IsClipping() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bClipping;
+}
+
+bool CPlaybackVideo::ClipFailed() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bClipping && !m_clip.strError.empty();
+}
+
+bool CPlaybackVideo::EndClip(Clip& clip)
+{
+    std::unique_ptr<MediaKit::CMediaWriter> pWriter;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bClipping = false;
+        pWriter = std::move(m_pClipWriter);
+        clip = m_clip;
+        m_clipPrevious = QImage();
+    }
+    if (pWriter) {
+        const bool bClosed = pWriter->Close();
+        clip.i64Frames = pWriter->FramesWritten();
+        if (!bClosed && clip.strError.empty())
+            clip.strError = pWriter->ErrorText();
+    }
+    if (clip.strError.empty() && clip.i64Frames == 0)
+        clip.strError = "no frame was played";
+    return clip.strError.empty();
 }
 
 int64_t CPlaybackVideo::LastFrameMs() const

@@ -17,6 +17,7 @@ namespace Lumivue {
 class CFrameSlot;
 }
 namespace MediaKit {
+class CMediaWriter;
 class CSyntheticCamera;
 }
 
@@ -58,6 +59,21 @@ public:
     uint64_t FramesShown() const;  // frames rendered and handed to the window
     QImage LastFrame() const;
 
+    // ---- clips: every frame shown goes to an MP4 file (worker thread only)
+    struct Clip
+    {
+        std::string strPath;
+        int64_t i64FirstMs = -1;
+        int64_t i64LastMs = -1;
+        int64_t i64Frames = 0;
+        std::string strError;   // empty when all frames were written
+    };
+    void BeginClip(const std::string& strPath);
+    bool IsClipping() const;
+    bool ClipFailed() const;
+    // Finishes the file; false when nothing usable was written.
+    bool EndClip(Clip& clip);
+
     // Replaces the drawing callback; returns when no call of the old one runs.
     void SetDrawFun(Sonivar::DrawFun pfnDraw, void* pUser);
     // Shapes in the window's pixels; on the GUI thread, which knows the window's size.
@@ -67,6 +83,7 @@ public:
 
 private:
     std::shared_ptr<Lumivue::CFrameSlot> MakeSlotLocked(WId hWnd) const;
+    void WriteClipLocked(const QImage& frame, int64_t i64TimeMs);
 
     const int m_iPort;
     mutable std::mutex m_mutex;
@@ -81,6 +98,12 @@ private:
     std::unique_ptr<MediaKit::CSyntheticCamera> m_pCamera;
     std::shared_ptr<Lumivue::CFrameSlot> m_pSlot;
     std::map<int, std::shared_ptr<Lumivue::CFrameSlot>> m_otherSlots;
+
+    std::unique_ptr<MediaKit::CMediaWriter> m_pClipWriter;
+    Clip m_clip;
+    QImage m_clipPrevious;
+    int64_t m_i64ClipFrame = 0; // on the file's own grid
+    bool m_bClipping = false;
 
     std::mutex m_renderMutex;         // held while a frame is made; taken before m_mutex
     std::recursive_mutex m_drawMutex; // held while the drawing callback runs

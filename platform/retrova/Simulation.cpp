@@ -57,6 +57,7 @@ struct State
     std::map<int, std::deque<Injection::SearchFailure>> searches;
     int iSearchPageDelayMs = 0;
     std::string strSnapshotDirectory;
+    std::string strClipDirectory;
 };
 
 State& Shared()
@@ -112,6 +113,15 @@ std::string SnapshotDirectory()
     if (!state.strSnapshotDirectory.empty())
         return state.strSnapshotDirectory;
     return QDir(QDir::tempPath()).filePath(QStringLiteral("korvane-snapshots")).toStdString();
+}
+
+std::string ClipDirectory()
+{
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.strClipDirectory.empty())
+        return state.strClipDirectory;
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("korvane-clips")).toStdString();
 }
 
 } // namespace Injection
@@ -172,6 +182,13 @@ void SetSearchPageDelay(int iMilliseconds)
     state.iSearchPageDelayMs = iMilliseconds;
 }
 
+void SetClipDirectory(const std::string& strPath)
+{
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.strClipDirectory = strPath;
+}
+
 void SetSnapshotDirectory(const std::string& strPath)
 {
     State& state = Shared();
@@ -203,6 +220,7 @@ void Reset()
     state.searches.clear();
     state.iSearchPageDelayMs = 0;
     state.strSnapshotDirectory.clear();
+    state.strClipDirectory.clear();
 }
 
 } // namespace Simulation

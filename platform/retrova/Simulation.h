@@ -42,6 +42,8 @@ void SetSearchPageDelay(int iMilliseconds);
 
 // Where snapshots go (default: a folder in the system's temporary folder).
 void SetSnapshotDirectory(const std::string& strPath);
+// Where clips go (default: a folder in the system's temporary folder).
+void SetClipDirectory(const std::string& strPath);
 
 // ---- what a playback showed -----------------------------------------------------------
 

@@ -27,6 +27,7 @@ struct Delivered
     int iErrorCode = 0;
     int64_t i64FileStart = -1;
     std::thread::id thread;
+    int64_t i64FrameMs = -1; // the frame last made when the notification came
 };
 
 template <class TObserver, class TInfo>
@@ -85,8 +86,9 @@ public:
     void OnPlaybackNotify(const Retrova::PlaybackNotifyInfo* pInfo) override
     {
         Record({pInfo->iCode, pInfo->bReverse, pInfo->iFileIndex, pInfo->iErrorModule, pInfo->iErrorCode,
-                pInfo->fileInfo.i64StartTime, {}});
+                pInfo->fileInfo.i64StartTime, {}, m_frameAt ? m_frameAt() : -1});
     }
+    std::function<int64_t()> m_frameAt; // sampled at each notification
 };
 
 class CSearchRecorder : public CRecordingObserver<Retrova::CSearchObserver, Retrova::SearchNotifyInfo>

@@ -10,12 +10,17 @@
 #include <retrova/Simulation.h>
 
 #include <corvel/LastError.h>
+#include <gdi/Gdi.h>
 #include <lumivue/Simulation.h>
+#include <mediakit/MediaDecoder.h>
 #include <mediakit/StampReader.h>
 #include <tessarel/Simulation.h>
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace RetrovaTest;
@@ -29,6 +34,34 @@ constexpr int64_t kFrameMs = 40;
 
 // Frames painted into the test's window (GUI thread).
 int s_iPainted = 0;
+
+// What the drawing callback saw, on the playback's thread.
+struct DrawCalls
+{
+    std::atomic<int> iCalls{0};
+    std::atomic<int> iPort{-2};
+    std::atomic<bool> bOnCaller{false};
+    std::atomic<bool> bRunning{false};
+    std::thread::id caller;
+};
+
+void DrawOverlay(int iPort, HDC hDC, void* pUser)
+{
+    auto* pCalls = static_cast<DrawCalls*>(pUser);
+    pCalls->bRunning = true;
+    pCalls->iPort = iPort;
+    if (std::this_thread::get_id() == pCalls->caller)
+        pCalls->bOnCaller = true;
+    // A white box in the middle, over the scene and under nothing.
+    HBRUSH hBrush = CreateSolidBrush(0x00FFFFFF);
+    HGDIOBJ hOld = SelectObject(hDC, hBrush);
+    Rectangle(hDC, 140, 80, 180, 100);
+    SelectObject(hDC, hOld);
+    DeleteObject(hBrush);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ++pCalls->iCalls;
+    pCalls->bRunning = false;
+}
 
 const char kSite[] = R"({ "cameras": [ { "id": 21, "name": "Dock", "deviceCategory": 102, "deviceGuid": "{D}",
                                         "channel": 1 } ] })";
@@ -352,9 +385,16 @@ private slots:
         QVERIFY(!Play(kT0 + 5000));
         Corvel::GetLastError(iModule, iCode);
         QCOMPARE(iCode, int(Retrova::ERROR_NO_RECORD));
-        // Before the first recording, playback starts at it.
+        // Before the first recording, playback starts at it: the first frame, shown
+        // before the playing notification, is its first.
+        Retrova::CPlaybackCamera* pPlayback = m_pPlayback.get();
+        m_pObserver->m_frameAt = [pPlayback] { return Retrova::Simulation::LastFrameTimeMs(pPlayback); };
         QVERIFY(Play(kT0 - 30000));
-        QTRY_COMPARE(Shown(), kT0);
+        QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_PLAYING));
+        for (const Delivered& d : m_pObserver->Notes()) {
+            if (d.iCode == Retrova::PLAYBACK_PLAYING)
+                QCOMPARE(d.i64FrameMs, kT0);
+        }
     }
 
     // Stop returns when its notification is delivered; nothing arrives or is painted after.
@@ -435,6 +475,86 @@ private slots:
         const std::vector<Delivered> notes = m_pObserver->Notes();
         QCOMPARE(notes[notes.size() - 2].iCode, int(Retrova::PLAYBACK_ENCRYPTED));
         QCOMPARE(notes[notes.size() - 2].iErrorCode, 1111);
+    }
+
+    // The drawing callback paints every frame on the playback's thread; unregistering waits for it.
+    void drawingCallback()
+    {
+        SetFiles({{kT0, kT0 + 3600000, 0}});
+        DrawCalls calls;
+        calls.caller = std::this_thread::get_id();
+        QVERIFY(m_pPlayback->RegisterDrawFun(&DrawOverlay, &calls, 0));
+        QVERIFY(Play(kT0));
+        QTRY_VERIFY(calls.iCalls.load() > 3);
+        QCOMPARE(calls.iPort.load(), m_pPlayback->GetPort());
+        QVERIFY(!calls.bOnCaller);
+        const QImage frame = Retrova::Simulation::LastFrame(m_pPlayback.get());
+        QCOMPARE(frame.pixelColor(160, 90), QColor(Qt::white));
+        QVERIFY(m_pPlayback->RegisterDrawFun(nullptr, nullptr, 0));
+        QVERIFY(!calls.bRunning);
+        const int count = calls.iCalls;
+        const uint64_t shown = Retrova::Simulation::FramesShown(m_pPlayback.get());
+        QTRY_VERIFY(Retrova::Simulation::FramesShown(m_pPlayback.get()) > shown + 3);
+        QCOMPARE(calls.iCalls.load(), count);
+    }
+
+    // A clip is an MP4 of the frames played, from its start to its stop.
+    void clip()
+    {
+        QTemporaryDir dir;
+        Retrova::Simulation::SetClipDirectory(dir.path().toStdString());
+        SetFiles({{kT0, kT0 + 3600000, 0}});
+        QVERIFY(!m_pPlayback->StartClips());
+        QVERIFY(Play(kT0 + 10000));
+        QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_PLAYING));
+        QVERIFY(m_pPlayback->StartClips());
+        QVERIFY(m_pPlayback->IsClips());
+        QVERIFY(!m_pPlayback->StartClips());
+        QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_CLIP_STARTED));
+        const uint64_t shown = Retrova::Simulation::FramesShown(m_pPlayback.get());
+        QTRY_VERIFY(Retrova::Simulation::FramesShown(m_pPlayback.get()) > shown + 20);
+        QVERIFY(m_pPlayback->StopClips());
+        QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_CLIP_FINISHED));
+        QVERIFY(!m_pPlayback->IsClips());
+        QVERIFY(m_pObserver->Has(Retrova::PLAYBACK_CLIP_STOPPED));
+        QVERIFY(!m_pObserver->Has(Retrova::PLAYBACK_CLIP_FAILED));
+        const Delivered finished = m_pObserver->Notes().back();
+        QVERIFY(finished.i64FileStart >= (kT0 + 10000) / 1000);
+
+        const QStringList clips = QDir(dir.path()).entryList({QStringLiteral("*.mp4")});
+        QCOMPARE(clips.size(), 1);
+        const QString strClip = QDir(dir.path()).filePath(clips.front());
+        // ffprobe reads it, with as many frames as its length holds.
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"),
+                    {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                     "stream=nb_read_frames,duration", "-of", "default=noprint_wrappers=1", strClip});
+        QVERIFY(probe.waitForFinished(60000));
+        QCOMPARE(probe.exitCode(), 0);
+        const QString strOut = QString::fromLatin1(probe.readAllStandardOutput());
+        const QRegularExpressionMatch frames = QRegularExpression(QStringLiteral("nb_read_frames=(\\d+)")).match(strOut);
+        const QRegularExpressionMatch length = QRegularExpression(QStringLiteral("duration=([0-9.]+)")).match(strOut);
+        QVERIFY2(frames.hasMatch() && length.hasMatch(), qPrintable(strOut));
+        QVERIFY(frames.captured(1).toInt() > 20);
+        QVERIFY2(qAbs(frames.captured(1).toInt() - qRound(length.captured(1).toDouble() * 25)) <= 1, qPrintable(strOut));
+        // Its first picture is the first frame played after the start.
+        MediaKit::CMediaDecoder decoder;
+        QVERIFY(decoder.Open(strClip.toStdString()));
+        MediaKit::DecodedFrame first;
+        QVERIFY(decoder.ReadFrame(first) == MediaKit::CMediaDecoder::ReadResult::Frame);
+        const int64_t firstStamp = Stamp(first.image);
+        QVERIFY(firstStamp >= kT0 + 10000);
+        QCOMPARE(firstStamp / 1000, finished.i64FileStart);
+
+        // Stopping the playback finishes a running clip first.
+        m_pObserver->Clear();
+        QVERIFY(m_pPlayback->StartClips());
+        QTRY_VERIFY(Retrova::Simulation::FramesShown(m_pPlayback.get()) > shown + 40);
+        m_pPlayback->StopPlayback();
+        const std::vector<int> codes = m_pObserver->Codes();
+        QCOMPARE(std::vector<int>(codes.end() - 3, codes.end()),
+                 (std::vector<int>{Retrova::PLAYBACK_CLIP_STOPPED, Retrova::PLAYBACK_CLIP_FINISHED,
+                                   Retrova::PLAYBACK_STOPPED}));
     }
 
     void snapshotWritesTheFrameShown()
