@@ -59,6 +59,11 @@ public:
     bool StartVoiceTalk(calyxdesk::ICamera* pCamera, const QString& strCloudSession, QWidget* pParent);
     void StopVoiceTalk(calyxdesk::ICamera* pCamera, const QString& strCloudSession, QWidget* pParent);
 
+    // Voice talk of the whole client (PublicClientControllerLive.cpp).
+    bool IsVoiceTalk();
+    void SetVoiceChannel(unsigned int uChannel);
+    unsigned int VoiceChannel() const;
+
     // Settings.
     bool IsShowPlayWindowToolbar();
     bool IsEnableWheelControlZoom();
@@ -80,9 +85,12 @@ signals:
     void SignalClientAlarmEvent(QObject* pEvent);
     void SignalClientAlarmEventUrl(unsigned int idAlarm, unsigned int uPulseNo, unsigned int idLinkCamera,
                                    const QString& strUrl, time_t tTrigger);
+    void SignalCameraVoiceTalkStateChanged(int idCamera, bool bTalk);
+    void SignalIPCameraVoiceTalkStateChanged(int idCamera, bool bTalk);
 
 private:
     CPublicClientController();
     bool CheckRight(int iRight, QWidget* pParent, int iWay);
     QString m_strVoiceTalkCamera;
+    unsigned int m_uVoiceChannel = 0;
 };
