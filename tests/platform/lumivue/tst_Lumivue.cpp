@@ -240,6 +240,8 @@ private slots:
     void noDrawCallAfterRemovalStopOrDelete();
     void thermometryBlockOfAThermalCamera();
     void drawingCallbackDrawsOnTheShownFrame();
+    void temperatureReadOut_data();
+    void temperatureReadOut();
     void liveFramesInTheWindowCarryStampsOfNow();
     void nothingShownAfterStop();
     void ptzStreamsMoveThePicture();
@@ -494,6 +496,56 @@ void tst_Lumivue::thermometryBlockOfAThermalCamera()
     QVERIFY(plain.RegisterThermometricDataFun(plain.GetPlayPort(), &ThermometryProbe, &plainProbe));
     QTRY_VERIFY(Simulation::FramesDelivered(&plain) > 10);
     QCOMPARE(plainProbe.iCalls.load(), 0);
+}
+
+// The player's read-out record as the callers pass it.
+struct ReadOut
+{
+    float fMaxTemperature = 0.f;
+    float fMinTemperature = 0.f;
+    float fAverageTemperature = 0.f;
+    float fDifferenceTemperature = 0.f;
+    float fCurrentTemperature = 0.f;
+    int iUnit = -1;
+    bool bFlag = false;
+    int iRuleType = -1;
+};
+
+void tst_Lumivue::temperatureReadOut_data()
+{
+    QTest::addColumn<int>("cameraID");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<int>("ruleType");
+    QTest::addColumn<float>("low");    // the value read: current for a point, maximum for a region
+    QTest::addColumn<float>("high");
+    QTest::newRow("point rule") << 2 << QPointF(0.7, 0.3) << true << 3 << 36.6f << 37.6f;
+    QTest::newRow("region rule") << 2 << QPointF(0.3, 0.35) << true << 1 << 48.5f << 49.5f;
+    QTest::newRow("elsewhere") << 2 << QPointF(0.9, 0.9) << true << 3 << 10.0f << 60.0f;
+    QTest::newRow("not thermal") << 1 << QPointF(0.5, 0.5) << false << 0 << 0.0f << 0.0f;
+}
+
+void tst_Lumivue::temperatureReadOut()
+{
+    QFETCH(int, cameraID);
+    QFETCH(QPointF, point);
+    QFETCH(bool, present);
+    QFETCH(int, ruleType);
+    QFETCH(float, low);
+    QFETCH(float, high);
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(cameraID));
+    ReadOut record;
+    QVERIFY(!preview.GetTemperatureData(record, 640, 360, float(point.x()), float(point.y())));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(Simulation::FramesDelivered(&preview) > 0);
+    QVERIFY(preview.GetTemperatureData(record, 640, 360, float(point.x()), float(point.y())));
+    QCOMPARE(record.bFlag, present);
+    QCOMPARE(record.iRuleType, ruleType);
+    QCOMPARE(record.iUnit, 0);
+    const float fValue = ruleType == 1 ? record.fMaxTemperature : record.fCurrentTemperature;
+    QVERIFY2(fValue >= low && fValue <= high, qPrintable(QString::number(fValue)));
 }
 
 void tst_Lumivue::drawingCallbackDrawsOnTheShownFrame()
