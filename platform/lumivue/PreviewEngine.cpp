@@ -283,6 +283,11 @@ void CPreviewEngine::FinishRecording(bool bFromWorker)
             return;
         m_bRecording = false;
         strPath = m_strRecordPath;
+        if (!m_source.media.strUrl.empty()) {
+            // The decoding thread finishes the copy of a url source and reports it.
+            m_wake.notify_all();
+            return;
+        }
     }
     bool bWritten = false;
     if (m_pWriter) {
@@ -300,7 +305,8 @@ void CPreviewEngine::Record(const QImage& frame, int64_t i64FrameMs)
     int iFps;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_bRecording)
+        // A url source is copied as it comes, not encoded again.
+        if (!m_bRecording || !m_source.media.strUrl.empty())
             return;
         strPath = m_strRecordPath;
         iFps = m_source.media.iFps > 0 ? m_source.media.iFps : 25;
@@ -838,6 +844,42 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
         PushNotification(bEverConnected ? PREVIEW_RECONNECTING : PREVIEW_CONNECTING, PREVIEW_MODULE_STREAM, iCode,
                          strText);
     };
+    // Local recording of a url source copies its packets; the file ends when the
+    // recording stops, the stream is lost or the preview stops.
+    std::string strCopyPath;
+    auto endCopy = [&](bool bStreamGone) {
+        if (!decoder.IsCopying())
+            return;
+        const bool bWritten = decoder.StopCopy();
+        if (bStreamGone) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bRecording = false;
+        }
+        PushNotification(PREVIEW_RECORD_STATE);
+        if (bWritten)
+            PushNotification(PREVIEW_RECORD_FILE_FINISHED, 0, 0, strCopyPath);
+    };
+    auto followRecording = [&] {
+        bool bWanted;
+        std::string strPath;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            bWanted = m_bRecording;
+            strPath = m_strRecordPath;
+        }
+        if (bWanted && !decoder.IsCopying()) {
+            strCopyPath = strPath;
+            if (!decoder.StartCopy(strPath)) {
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_bRecording = false;
+                }
+                PushNotification(PREVIEW_RECORD_STATE);
+            }
+        } else if (!bWanted && decoder.IsCopying()) {
+            endCopy(false);
+        }
+    };
     while (!stopping()) {
         if (decoder.Open(strUrl)) {
             const bool bFile = decoder.DurationMs() > 0;
@@ -857,6 +899,7 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
                 }
                 iBackoffMs = iFirstMs;
                 bEverConnected = true;
+                followRecording();
                 if (bPaced) {
                     if (i64FirstPts < 0)
                         i64FirstPts = frame.i64PtsMs;
@@ -877,6 +920,7 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
                 }
                 m_wake.notify_all();
             }
+            endCopy(true);
             if (stopping())
                 break;
             if (result == MediaKit::CMediaDecoder::ReadResult::End)

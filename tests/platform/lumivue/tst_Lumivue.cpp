@@ -222,6 +222,25 @@ double MeanDifference(const QImage& a, const QImage& b)
     return iCount ? dSum / iCount : 0;
 }
 
+// What ffprobe says of a file's video stream ("codec_name", "nb_read_frames", ...).
+QMap<QString, QString> ProbeVideo(const QString& strPath)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                                            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=codec_name,nb_read_frames,duration,width,height"),
+                                            QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), strPath});
+    QMap<QString, QString> fields;
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        return fields;
+    for (const QString& line : QString::fromLocal8Bit(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const int i = line.indexOf(QLatin1Char('='));
+        if (i > 0)
+            fields.insert(line.left(i), line.mid(i + 1).trimmed());
+    }
+    return fields;
+}
+
 } // namespace
 
 class tst_Lumivue : public QObject
@@ -256,6 +275,7 @@ private slots:
     void snapshotWritesTheShownFrame();
     void recordingWritesWhatTheWindowShows();
     void urlStreamShowsFramesAndReconnects();
+    void urlRecordingCopiesTheStream();
 
 private:
     std::unique_ptr<CPaintLog> m_pPaints;
@@ -947,23 +967,12 @@ void tst_Lumivue::recordingWritesWhatTheWindowShows()
     QVERIFY2(strPath.startsWith(strDir) && strPath.endsWith(QLatin1String(".mp4")), qPrintable(strPath));
 
     // ffprobe reads it; its frame count matches its duration.
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                                            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                                            QStringLiteral("stream=nb_read_frames,duration,width,height"), QStringLiteral("-of"),
-                                            QStringLiteral("default=noprint_wrappers=1"), strPath});
-    QVERIFY(probe.waitForFinished(30000));
-    QCOMPARE(probe.exitCode(), 0);
-    const QString strOut = QString::fromLocal8Bit(probe.readAllStandardOutput());
-    auto field = [&strOut](const QString& strName) {
-        const QRegularExpressionMatch m = QRegularExpression(strName + QStringLiteral("=([0-9.]+)")).match(strOut);
-        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
-    };
-    QCOMPARE(int(field(QStringLiteral("width"))), 640);
-    QCOMPARE(int(field(QStringLiteral("height"))), 360);
-    const int iRead = int(field(QStringLiteral("nb_read_frames")));
-    QVERIFY2(iRead >= 50, qPrintable(strOut));
-    QVERIFY2(std::abs(iRead - field(QStringLiteral("duration")) * 25) <= 1.0, qPrintable(strOut));
+    const QMap<QString, QString> probe = ProbeVideo(strPath);
+    QCOMPARE(probe.value(QStringLiteral("width")), QStringLiteral("640"));
+    QCOMPARE(probe.value(QStringLiteral("height")), QStringLiteral("360"));
+    const int iRead = probe.value(QStringLiteral("nb_read_frames")).toInt();
+    QVERIFY(iRead >= 50);
+    QVERIFY(std::abs(iRead - probe.value(QStringLiteral("duration")).toDouble() * 25) <= 1.0);
 
     // The file shows the camera's stamped frames.
     MediaKit::CMediaDecoder decoder;
@@ -1025,6 +1034,46 @@ void tst_Lumivue::urlStreamShowsFramesAndReconnects()
     preview.SyncUnregisterObserver(&observer);
     Simulation::SetStreamStallTimeoutMs(5000);
     Simulation::SetReconnectBackoffMs(500, 8000);
+}
+
+void tst_Lumivue::urlRecordingCopiesTheStream()
+{
+    const QString strDir = m_dir.filePath(QStringLiteral("url-records"));
+    Simulation::SetRecordDirectory(strDir.toStdString());
+    CFfmpegHttpServer server;
+    QVERIFY(server.Start());
+    SetMedia(3, 640, 360, 25, false, server.Url().toStdString());
+    Simulation::SetReconnectBackoffMs(100, 400);
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    preview.SetParam(Camera(3));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > 5, 20000);
+    QVERIFY(preview.StartRecord());
+    const int64_t iFrames = Simulation::FramesDelivered(&preview);
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > iFrames + 75, 20000);
+    QVERIFY(preview.StopRecord());
+    QTRY_VERIFY_WITH_TIMEOUT(observer.Has(PREVIEW_RECORD_FILE_FINISHED), 10000);
+    QVERIFY(preview.StopPreview());
+    preview.SyncUnregisterObserver(&observer);
+    Simulation::SetReconnectBackoffMs(500, 8000);
+
+    std::string strFile;
+    for (const auto& e : observer.Entries())
+        if (e.info.iCode == PREVIEW_RECORD_FILE_FINISHED)
+            strFile = e.info.strText;
+    const QString strPath = QString::fromLocal8Bit(strFile.c_str());
+    QVERIFY(strPath.startsWith(strDir));
+    // The stream's own pictures, not encoded again: the server sends MPEG-2 video.
+    const QMap<QString, QString> probe = ProbeVideo(strPath);
+    QCOMPARE(probe.value(QStringLiteral("codec_name")), QStringLiteral("mpeg2video"));
+    QCOMPARE(probe.value(QStringLiteral("width")), QStringLiteral("640"));
+    const int iRead = probe.value(QStringLiteral("nb_read_frames")).toInt();
+    QVERIFY2(iRead >= 40, qPrintable(QString::number(iRead)));
+    QVERIFY2(std::abs(iRead - probe.value(QStringLiteral("duration")).toDouble() * 25) <= 2.0,
+             qPrintable(QStringLiteral("%1 frames in %2 s").arg(iRead).arg(probe.value(QStringLiteral("duration")))));
 }
 
 QTEST_MAIN(tst_Lumivue)
