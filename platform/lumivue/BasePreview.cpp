@@ -156,6 +156,14 @@ bool CBasePreview::SetRegionShapes(std::vector<RegionShape> shapes, int iKind)
     return true;
 }
 
+bool CBasePreview::ReadTemperature(int iWidth, int iHeight, float fX, float fY, TemperatureReading& reading) const
+{
+    // The display size only says the point is on the picture; the fractions place it.
+    if (iWidth <= 0 || iHeight <= 0)
+        return Fail(PREVIEW_ERROR_NO_PICTURE);
+    return m_pEngine->ReadTemperature(fX, fY, reading);
+}
+
 bool CBasePreview::EagleEyeSetParam(int iParamType, void* pParams)
 {
     if (m_pEngine->TakeInjectedFailure())

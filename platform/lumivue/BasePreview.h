@@ -88,6 +88,26 @@ public:
         return SetRegionShapes(std::move(converted), iKind);
     }
     bool SetRegionShapes(std::vector<RegionShape> shapes, int iKind);
+
+    // The temperature at (fX, fY), fractions of the picture, into the player's read-out
+    // record (maximum, minimum, average, difference, current, unit, present flag, rule type).
+    template <typename Reading>
+    bool GetTemperatureData(Reading& record, int iWidth, int iHeight, float fX, float fY)
+    {
+        TemperatureReading reading;
+        if (!ReadTemperature(iWidth, iHeight, fX, fY, reading))
+            return false;
+        record.fMaxTemperature = reading.fMax;
+        record.fMinTemperature = reading.fMin;
+        record.fAverageTemperature = reading.fAverage;
+        record.fDifferenceTemperature = reading.fDifference;
+        record.fCurrentTemperature = reading.fCurrent;
+        record.iUnit = reading.iUnit;
+        record.bFlag = reading.bPresent;
+        record.iRuleType = reading.iRuleType;
+        return true;
+    }
+    bool ReadTemperature(int iWidth, int iHeight, float fX, float fY, TemperatureReading& reading) const;
     bool RefreshPlay();
     bool ClearAllBuffer();
 

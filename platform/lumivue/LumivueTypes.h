@@ -90,6 +90,19 @@ struct RegionShape
     bool bText = false;
 };
 
+// The temperature at a point of a thermal camera's picture.
+struct TemperatureReading
+{
+    float fMax = 0.f;
+    float fMin = 0.f;
+    float fAverage = 0.f;
+    float fDifference = 0.f;
+    float fCurrent = 0.f;
+    int iUnit = 0;          // 0 Celsius, 1 Fahrenheit, 2 kelvin
+    bool bPresent = false;  // false: no value at that point (not a thermal camera)
+    int iRuleType = 0;      // 3 point, 2 line, other region
+};
+
 // Eagle-eye (fish-eye) parameter type that enters or leaves the panoramic view.
 constexpr int kEagleEyePanoramicParam = 1177;
 

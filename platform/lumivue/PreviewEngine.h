@@ -75,6 +75,7 @@ public:
     // The eagle-eye soft view on top of where the camera looks: steps in radians, zoom step.
     void TurnSoftView(float fHorizontal, float fVertical, float fZoom);
     void SetShapes(int iKind, std::vector<RegionShape> shapes);
+    bool ReadTemperature(float fX, float fY, TemperatureReading& reading) const;
     bool SetFirePoint(int iKind, bool bShow);
     bool IsFirePointShown(int iKind) const;
     std::string LastSnapshotPath() const;

@@ -122,8 +122,28 @@ void InstallFfmpegLog()
     std::call_once(once, [] { av_log_set_callback(&FfmpegLogLine); });
 }
 
+// The packets of the video stream copied into a file.
+struct StreamCopy
+{
+    AVFormatContext* pOut = nullptr;
+    AVStream* pStream = nullptr;
+    bool bWaitingForKey = true;
+    int64_t i64Offset = AV_NOPTS_VALUE;   // the first copied packet starts the file's time line
+    int64_t i64Packets = 0;
+
+    ~StreamCopy()
+    {
+        if (pOut) {
+            if (pOut->pb)
+                avio_closep(&pOut->pb);
+            avformat_free_context(pOut);
+        }
+    }
+};
+
 struct CMediaDecoder::Private
 {
+    std::unique_ptr<StreamCopy> pCopy;
     AVFormatContext* pFormat = nullptr;
     AVCodecContext* pCodec = nullptr;
     SwsContext* pScale = nullptr;
@@ -383,6 +403,8 @@ CMediaDecoder::ReadResult CMediaDecoder::ReadFrame(DecodedFrame& frame)
             return ReadResult::Error;
         }
         if (d->pPacket->stream_index == d->iStream) {
+            if (d->pCopy)
+                CopyPacket();
             r = avcodec_send_packet(d->pCodec, d->pPacket);
             if (r < 0 && r != AVERROR(EAGAIN)) {
                 // A damaged packet: skip it, as players do, unless nothing decodes any more.
@@ -397,6 +419,94 @@ CMediaDecoder::ReadResult CMediaDecoder::ReadFrame(DecodedFrame& frame)
         }
         av_packet_unref(d->pPacket);
     }
+}
+
+bool CMediaDecoder::StartCopy(const std::string& strPath)
+{
+    if (!d) {
+        m_strError = "Not open";
+        return false;
+    }
+    StopCopy();
+    auto copy = std::make_unique<StreamCopy>();
+    int r = avformat_alloc_output_context2(&copy->pOut, nullptr, "mp4", strPath.c_str());
+    if (r >= 0 && copy->pOut) {
+        copy->pStream = avformat_new_stream(copy->pOut, nullptr);
+        if (!copy->pStream)
+            r = AVERROR(ENOMEM);
+    } else if (r >= 0) {
+        r = AVERROR(ENOMEM);
+    }
+    if (r >= 0)
+        r = avcodec_parameters_copy(copy->pStream->codecpar, d->Stream()->codecpar);
+    if (r >= 0) {
+        copy->pStream->codecpar->codec_tag = 0;
+        copy->pStream->time_base = d->Stream()->time_base;
+        r = avio_open(&copy->pOut->pb, strPath.c_str(), AVIO_FLAG_WRITE);
+    }
+    if (r >= 0)
+        r = avformat_write_header(copy->pOut, nullptr);
+    if (r < 0) {
+        m_strError = "Cannot copy " + m_strMaskedUrl + " into " + strPath + ": " + AvErrorText(r);
+        LogError(m_strError);
+        return false;
+    }
+    d->pCopy = std::move(copy);
+    return true;
+}
+
+void CMediaDecoder::CopyPacket()
+{
+    StreamCopy& copy = *d->pCopy;
+    const AVPacket* pIn = d->pPacket;
+    if (copy.bWaitingForKey && !(pIn->flags & AV_PKT_FLAG_KEY))
+        return;
+    copy.bWaitingForKey = false;
+    AVPacket* pOut = av_packet_clone(pIn);
+    if (!pOut)
+        return;
+    if (pOut->pts == AV_NOPTS_VALUE)
+        pOut->pts = pOut->dts;
+    if (pOut->dts == AV_NOPTS_VALUE)
+        pOut->dts = pOut->pts;
+    if (copy.i64Offset == AV_NOPTS_VALUE)
+        copy.i64Offset = pOut->dts;
+    if (pOut->pts != AV_NOPTS_VALUE) {
+        pOut->pts -= copy.i64Offset;
+        pOut->dts -= copy.i64Offset;
+    }
+    av_packet_rescale_ts(pOut, d->Stream()->time_base, copy.pStream->time_base);
+    pOut->stream_index = copy.pStream->index;
+    pOut->pos = -1;
+    const int r = av_interleaved_write_frame(copy.pOut, pOut);
+    av_packet_free(&pOut);
+    if (r < 0) {
+        m_strError = "Cannot copy " + m_strMaskedUrl + ": " + AvErrorText(r);
+        LogError(m_strError);
+        d->pCopy.reset();
+        return;
+    }
+    ++copy.i64Packets;
+}
+
+bool CMediaDecoder::StopCopy()
+{
+    if (!d || !d->pCopy)
+        return false;
+    const bool bAny = d->pCopy->i64Packets > 0;
+    const int r = av_write_trailer(d->pCopy->pOut);
+    d->pCopy.reset();
+    return r >= 0 && bAny;
+}
+
+bool CMediaDecoder::IsCopying() const
+{
+    return d && d->pCopy;
+}
+
+int64_t CMediaDecoder::CopiedPackets() const
+{
+    return d && d->pCopy ? d->pCopy->i64Packets : 0;
 }
 
 bool CMediaDecoder::Convert(QImage& image)

@@ -222,6 +222,25 @@ double MeanDifference(const QImage& a, const QImage& b)
     return iCount ? dSum / iCount : 0;
 }
 
+// What ffprobe says of a file's video stream ("codec_name", "nb_read_frames", ...).
+QMap<QString, QString> ProbeVideo(const QString& strPath)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                                            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=codec_name,nb_read_frames,duration,width,height"),
+                                            QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), strPath});
+    QMap<QString, QString> fields;
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        return fields;
+    for (const QString& line : QString::fromLocal8Bit(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const int i = line.indexOf(QLatin1Char('='));
+        if (i > 0)
+            fields.insert(line.left(i), line.mid(i + 1).trimmed());
+    }
+    return fields;
+}
+
 } // namespace
 
 class tst_Lumivue : public QObject
@@ -240,6 +259,8 @@ private slots:
     void noDrawCallAfterRemovalStopOrDelete();
     void thermometryBlockOfAThermalCamera();
     void drawingCallbackDrawsOnTheShownFrame();
+    void temperatureReadOut_data();
+    void temperatureReadOut();
     void liveFramesInTheWindowCarryStampsOfNow();
     void nothingShownAfterStop();
     void ptzStreamsMoveThePicture();
@@ -254,6 +275,7 @@ private slots:
     void snapshotWritesTheShownFrame();
     void recordingWritesWhatTheWindowShows();
     void urlStreamShowsFramesAndReconnects();
+    void urlRecordingCopiesTheStream();
 
 private:
     std::unique_ptr<CPaintLog> m_pPaints;
@@ -494,6 +516,56 @@ void tst_Lumivue::thermometryBlockOfAThermalCamera()
     QVERIFY(plain.RegisterThermometricDataFun(plain.GetPlayPort(), &ThermometryProbe, &plainProbe));
     QTRY_VERIFY(Simulation::FramesDelivered(&plain) > 10);
     QCOMPARE(plainProbe.iCalls.load(), 0);
+}
+
+// The player's read-out record as the callers pass it.
+struct ReadOut
+{
+    float fMaxTemperature = 0.f;
+    float fMinTemperature = 0.f;
+    float fAverageTemperature = 0.f;
+    float fDifferenceTemperature = 0.f;
+    float fCurrentTemperature = 0.f;
+    int iUnit = -1;
+    bool bFlag = false;
+    int iRuleType = -1;
+};
+
+void tst_Lumivue::temperatureReadOut_data()
+{
+    QTest::addColumn<int>("cameraID");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<int>("ruleType");
+    QTest::addColumn<float>("low");    // the value read: current for a point, maximum for a region
+    QTest::addColumn<float>("high");
+    QTest::newRow("point rule") << 2 << QPointF(0.7, 0.3) << true << 3 << 36.6f << 37.6f;
+    QTest::newRow("region rule") << 2 << QPointF(0.3, 0.35) << true << 1 << 48.5f << 49.5f;
+    QTest::newRow("elsewhere") << 2 << QPointF(0.9, 0.9) << true << 3 << 10.0f << 60.0f;
+    QTest::newRow("not thermal") << 1 << QPointF(0.5, 0.5) << false << 0 << 0.0f << 0.0f;
+}
+
+void tst_Lumivue::temperatureReadOut()
+{
+    QFETCH(int, cameraID);
+    QFETCH(QPointF, point);
+    QFETCH(bool, present);
+    QFETCH(int, ruleType);
+    QFETCH(float, low);
+    QFETCH(float, high);
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(cameraID));
+    ReadOut record;
+    QVERIFY(!preview.GetTemperatureData(record, 640, 360, float(point.x()), float(point.y())));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(Simulation::FramesDelivered(&preview) > 0);
+    QVERIFY(preview.GetTemperatureData(record, 640, 360, float(point.x()), float(point.y())));
+    QCOMPARE(record.bFlag, present);
+    QCOMPARE(record.iRuleType, ruleType);
+    QCOMPARE(record.iUnit, 0);
+    const float fValue = ruleType == 1 ? record.fMaxTemperature : record.fCurrentTemperature;
+    QVERIFY2(fValue >= low && fValue <= high, qPrintable(QString::number(fValue)));
 }
 
 void tst_Lumivue::drawingCallbackDrawsOnTheShownFrame()
@@ -895,23 +967,12 @@ void tst_Lumivue::recordingWritesWhatTheWindowShows()
     QVERIFY2(strPath.startsWith(strDir) && strPath.endsWith(QLatin1String(".mp4")), qPrintable(strPath));
 
     // ffprobe reads it; its frame count matches its duration.
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                                            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                                            QStringLiteral("stream=nb_read_frames,duration,width,height"), QStringLiteral("-of"),
-                                            QStringLiteral("default=noprint_wrappers=1"), strPath});
-    QVERIFY(probe.waitForFinished(30000));
-    QCOMPARE(probe.exitCode(), 0);
-    const QString strOut = QString::fromLocal8Bit(probe.readAllStandardOutput());
-    auto field = [&strOut](const QString& strName) {
-        const QRegularExpressionMatch m = QRegularExpression(strName + QStringLiteral("=([0-9.]+)")).match(strOut);
-        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
-    };
-    QCOMPARE(int(field(QStringLiteral("width"))), 640);
-    QCOMPARE(int(field(QStringLiteral("height"))), 360);
-    const int iRead = int(field(QStringLiteral("nb_read_frames")));
-    QVERIFY2(iRead >= 50, qPrintable(strOut));
-    QVERIFY2(std::abs(iRead - field(QStringLiteral("duration")) * 25) <= 1.0, qPrintable(strOut));
+    const QMap<QString, QString> probe = ProbeVideo(strPath);
+    QCOMPARE(probe.value(QStringLiteral("width")), QStringLiteral("640"));
+    QCOMPARE(probe.value(QStringLiteral("height")), QStringLiteral("360"));
+    const int iRead = probe.value(QStringLiteral("nb_read_frames")).toInt();
+    QVERIFY(iRead >= 50);
+    QVERIFY(std::abs(iRead - probe.value(QStringLiteral("duration")).toDouble() * 25) <= 1.0);
 
     // The file shows the camera's stamped frames.
     MediaKit::CMediaDecoder decoder;
@@ -973,6 +1034,46 @@ void tst_Lumivue::urlStreamShowsFramesAndReconnects()
     preview.SyncUnregisterObserver(&observer);
     Simulation::SetStreamStallTimeoutMs(5000);
     Simulation::SetReconnectBackoffMs(500, 8000);
+}
+
+void tst_Lumivue::urlRecordingCopiesTheStream()
+{
+    const QString strDir = m_dir.filePath(QStringLiteral("url-records"));
+    Simulation::SetRecordDirectory(strDir.toStdString());
+    CFfmpegHttpServer server;
+    QVERIFY(server.Start());
+    SetMedia(3, 640, 360, 25, false, server.Url().toStdString());
+    Simulation::SetReconnectBackoffMs(100, 400);
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    preview.SetParam(Camera(3));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > 5, 20000);
+    QVERIFY(preview.StartRecord());
+    const int64_t iFrames = Simulation::FramesDelivered(&preview);
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > iFrames + 75, 20000);
+    QVERIFY(preview.StopRecord());
+    QTRY_VERIFY_WITH_TIMEOUT(observer.Has(PREVIEW_RECORD_FILE_FINISHED), 10000);
+    QVERIFY(preview.StopPreview());
+    preview.SyncUnregisterObserver(&observer);
+    Simulation::SetReconnectBackoffMs(500, 8000);
+
+    std::string strFile;
+    for (const auto& e : observer.Entries())
+        if (e.info.iCode == PREVIEW_RECORD_FILE_FINISHED)
+            strFile = e.info.strText;
+    const QString strPath = QString::fromLocal8Bit(strFile.c_str());
+    QVERIFY(strPath.startsWith(strDir));
+    // The stream's own pictures, not encoded again: the server sends MPEG-2 video.
+    const QMap<QString, QString> probe = ProbeVideo(strPath);
+    QCOMPARE(probe.value(QStringLiteral("codec_name")), QStringLiteral("mpeg2video"));
+    QCOMPARE(probe.value(QStringLiteral("width")), QStringLiteral("640"));
+    const int iRead = probe.value(QStringLiteral("nb_read_frames")).toInt();
+    QVERIFY2(iRead >= 40, qPrintable(QString::number(iRead)));
+    QVERIFY2(std::abs(iRead - probe.value(QStringLiteral("duration")).toDouble() * 25) <= 2.0,
+             qPrintable(QStringLiteral("%1 frames in %2 s").arg(iRead).arg(probe.value(QStringLiteral("duration")))));
 }
 
 QTEST_MAIN(tst_Lumivue)
