@@ -456,6 +456,25 @@ private slots:
         m_pPlayback->StopPlayback();
     }
 
+    // Stopping from inside a notification neither deadlocks nor lets another one through.
+    void stopFromInsideTheCallback()
+    {
+        SetFiles({{kT0, kT0 + 3600000, 0}});
+        Retrova::CPlaybackCamera* pPlayback = m_pPlayback.get();
+        std::atomic<bool> bStopped{false};
+        m_pObserver->m_inside = [&] {
+            if (!bStopped.exchange(true))
+                pPlayback->StopPlayback();
+        };
+        QVERIFY(Play(kT0));
+        QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_STOPPED));
+        QVERIFY(!m_pPlayback->IsPlaybacking());
+        m_pPlayback->StopPlayback(); // from here: everything queued has arrived
+        const std::vector<int> codes = m_pObserver->Codes();
+        QCOMPARE(codes.back(), int(Retrova::PLAYBACK_STOPPED));
+        QVERIFY(std::find(codes.begin(), codes.end(), int(Retrova::PLAYBACK_PLAYING)) == codes.end());
+    }
+
     void injectedFailuresAndNotifications()
     {
         SetFiles({{kT0, kT0 + 3600000, 0}});
