@@ -385,14 +385,21 @@ void BM_UrlFileThroughPreview(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         preview.StartPreview(grid.tiles[0]->winId(), 100);
+        // From the first frame to the last, as ffmpeg's rtime counts from after its open.
         int64_t iDelivered = 0;
-        qint64 iLastFrameMs = 0;
+        int64_t iFirstCount = 0;
+        qint64 iFirstUs = -1;
+        qint64 iLastUs = 0;
         while (!observer.bEnded && timer.elapsed() < 120000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
             const int64_t iNow = Lumivue::Simulation::FramesDelivered(&preview);
             if (iNow != iDelivered) {
                 iDelivered = iNow;
-                iLastFrameMs = timer.nsecsElapsed() / 1000;
+                iLastUs = timer.nsecsElapsed() / 1000;
+                if (iFirstUs < 0) {
+                    iFirstUs = iLastUs;
+                    iFirstCount = iNow;
+                }
             }
         }
         iDelivered = Lumivue::Simulation::FramesDelivered(&preview);
@@ -401,7 +408,7 @@ void BM_UrlFileThroughPreview(benchmark::State& state)
         Lumivue::Simulation::SetFilePacing(true);
         g_url.strCodec = strCodec;
         g_url.iFrames = static_cast<int>(iDelivered);
-        g_url.dPreviewFps = iLastFrameMs > 0 ? iDelivered / (iLastFrameMs / 1e6) : 0;
+        g_url.dPreviewFps = iLastUs > iFirstUs ? (iDelivered - iFirstCount) / ((iLastUs - iFirstUs) / 1e6) : 0;
         g_url.bChecked = iDelivered == iExpected;
     }
     if (!g_url.bChecked)

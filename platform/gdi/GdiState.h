@@ -6,7 +6,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QList>
-#include <QMutex>
+#include <mutex>
 #include <QPen>
 #include <QPoint>
 #include <QString>
@@ -83,7 +83,7 @@ private:
     Object* StockLocked(int i);
     void SelectLocked(Object*& pSlot, Object* pObject);
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::unordered_map<Object*, std::unique_ptr<Object>> m_objects;
     std::map<int, Object*> m_stock;            // also held in m_objects
     std::unordered_map<DeviceContext*, std::unique_ptr<DeviceContext>> m_contexts;

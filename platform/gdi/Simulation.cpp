@@ -2,7 +2,7 @@
 #include "GdiState.h"
 
 #include <QImage>
-#include <QMutexLocker>
+#include <mutex>
 #include <QPainter>
 
 #include <algorithm>
@@ -69,7 +69,7 @@ Registry& Registry::Instance()
 
 Object* Registry::Add(std::unique_ptr<Object> object)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     Object* pObject = object.get();
     m_objects.emplace(pObject, std::move(object));
     return pObject;
@@ -77,7 +77,7 @@ Object* Registry::Add(std::unique_ptr<Object> object)
 
 bool Registry::Delete(Object* pObject)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     auto it = pObject ? m_objects.find(pObject) : m_objects.end();
     bool ok = false;
     QString description = QStringLiteral("null");
@@ -109,7 +109,7 @@ Object* Registry::StockLocked(int i)
 
 HGDIOBJ Registry::Stock(int i)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     Object* pObject = StockLocked(i);
     if (m_bRecording)
         m_calls.append(Simulation::Call{nullptr, QStringLiteral("GetStockObject"), {QString::number(i)},
@@ -128,7 +128,7 @@ void Registry::SelectLocked(Object*& pSlot, Object* pObject)
 
 HGDIOBJ Registry::Select(DeviceContext* pDC, Object* pObject)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const bool dcOk = pDC && m_contexts.count(pDC);
     const bool objectOk = pObject && m_objects.count(pObject);
     Object* pPrevious = nullptr;
@@ -148,7 +148,7 @@ HGDIOBJ Registry::Select(DeviceContext* pDC, Object* pObject)
 
 DeviceContext* Registry::Open(std::unique_ptr<DeviceContext> dc)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     DeviceContext* pDC = dc.get();
     SelectLocked(pDC->pPen, StockLocked(BLACK_PEN));
     SelectLocked(pDC->pBrush, StockLocked(WHITE_BRUSH));
@@ -161,7 +161,7 @@ void Registry::Close(DeviceContext* pDC)
 {
     std::unique_ptr<DeviceContext> dc;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         auto it = pDC ? m_contexts.find(pDC) : m_contexts.end();
         if (it == m_contexts.end())
             return;
@@ -180,13 +180,13 @@ void Registry::Close(DeviceContext* pDC)
 
 DeviceContext* Registry::Find(DeviceContext* pDC)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return pDC && m_contexts.count(pDC) ? pDC : nullptr;
 }
 
 bool Registry::WithDC(DeviceContext* pDC, const std::function<void(DeviceContext&)>& fn)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!pDC || !m_contexts.count(pDC))
         return false;
     fn(*pDC);
@@ -195,26 +195,26 @@ bool Registry::WithDC(DeviceContext* pDC, const std::function<void(DeviceContext
 
 void Registry::Record(HDC hdc, const QString& strName, const QStringList& args, bool bOk)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_bRecording)
         m_calls.append(Simulation::Call{hdc, strName, args, bOk});
 }
 
 void Registry::SetRecording(bool bOn)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_bRecording = bOn;
 }
 
 void Registry::ClearCalls()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.clear();
 }
 
 QList<Simulation::Call> Registry::Calls(HDC hdc)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!hdc)
         return m_calls;
     QList<Simulation::Call> calls;
@@ -225,14 +225,14 @@ QList<Simulation::Call> Registry::Calls(HDC hdc)
 
 int Registry::LiveObjectCount()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return int(std::count_if(m_objects.cbegin(), m_objects.cend(),
                              [](const auto& entry) { return !entry.second->bStock; }));
 }
 
 int Registry::OpenDCCount()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return int(m_contexts.size());
 }
 

@@ -16,10 +16,14 @@ class QPainter;
 namespace Gdi {
 namespace Simulation {
 
+// A context is used by one thread at a time (the one that draws the frame);
+// pens, brushes and fonts may be made on one thread and selected on another.
+
 // A context that paints on the image until closed; null for a null image.
 HDC OpenDC(QImage* pImage);
 // A context over a painter that is active; the painter's state is restored
-// when the context closes. Null for a null or inactive painter.
+// when the context closes, so close it before ending the painter. Null for a
+// null or inactive painter.
 HDC OpenDC(QPainter* pPainter);
 // A context that draws nothing; its calls are still recorded.
 HDC OpenRecordingDC();

@@ -148,6 +148,54 @@ bool CBasePreview::GetPictureSize(int& iWidth, int& iHeight) const
     return m_pEngine->PictureSize(iWidth, iHeight);
 }
 
+bool CBasePreview::SetRegionShapes(std::vector<RegionShape> shapes, int iKind)
+{
+    if (m_pEngine->TakeInjectedFailure())
+        return false;
+    m_pEngine->SetShapes(iKind, std::move(shapes));
+    return true;
+}
+
+bool CBasePreview::ReadTemperature(int iWidth, int iHeight, float fX, float fY, TemperatureReading& reading) const
+{
+    // The display size only says the point is on the picture; the fractions place it.
+    if (iWidth <= 0 || iHeight <= 0)
+        return Fail(PREVIEW_ERROR_NO_PICTURE);
+    return m_pEngine->ReadTemperature(fX, fY, reading);
+}
+
+bool CBasePreview::EagleEyeSetParam(int iParamType, void* pParams)
+{
+    if (m_pEngine->TakeInjectedFailure())
+        return false;
+    if (!m_pEngine->IsEagle() || !pParams || iParamType != kEagleEyePanoramicParam)
+        return Fail(PREVIEW_ERROR_NOT_SUPPORTED);
+    if (!IsPreview())
+        return Fail(PREVIEW_ERROR_NOT_PREVIEWING);
+    m_pEngine->SetPanoramic(static_cast<const unsigned char*>(pParams)[0] != 0);
+    return true;
+}
+
+bool CBasePreview::IsEagleEyePanoramic() const
+{
+    return m_pEngine->IsPanoramic();
+}
+
+bool CBasePreview::EagleEyeRotate(void* pTransform)
+{
+    if (m_pEngine->TakeInjectedFailure())
+        return false;
+    if (!pTransform || !m_pEngine->IsEagle())
+        return Fail(PREVIEW_ERROR_NOT_SUPPORTED);
+    if (!IsPreview())
+        return Fail(PREVIEW_ERROR_NOT_PREVIEWING);
+    const float* pSteps = *static_cast<float* const*>(pTransform);
+    if (!pSteps)
+        return Fail(PREVIEW_ERROR_NOT_SUPPORTED);
+    m_pEngine->TurnSoftView(pSteps[0], pSteps[1], pSteps[3]);
+    return true;
+}
+
 bool CBasePreview::RefreshPlay()
 {
     return IsPreview() || Fail(PREVIEW_ERROR_NOT_PREVIEWING);

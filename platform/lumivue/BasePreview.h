@@ -66,6 +66,48 @@ public:
     // (0, 0, 1, 1) or an empty part shows the whole picture.
     bool SetDisplayRegion(float fLeft, float fTop, float fRight, float fBottom);
     bool GetPictureSize(int& iWidth, int& iHeight) const;
+
+    // Overlay shapes of one kind (0: digital zoom and manual thermometry), drawn over
+    // the picture in window pixels; an empty list removes them. Takes the player's shape
+    // records (kind, fill, colour, points, text, text flag).
+    template <typename Shapes>
+    bool SetRegion(const Shapes& shapes, int iKind)
+    {
+        std::vector<RegionShape> converted;
+        for (const auto& shape : shapes) {
+            RegionShape region;
+            region.iType = shape.iType;
+            region.bFill = shape.byFill != 0;
+            region.uColor = static_cast<unsigned int>(shape.iColor);
+            for (const auto& point : shape.vcPoints)
+                region.points.emplace_back(point.x, point.y);
+            region.strText = shape.strText;
+            region.bText = shape.iTextFlag != 0;
+            converted.push_back(std::move(region));
+        }
+        return SetRegionShapes(std::move(converted), iKind);
+    }
+    bool SetRegionShapes(std::vector<RegionShape> shapes, int iKind);
+
+    // The temperature at (fX, fY), fractions of the picture, into the player's read-out
+    // record (maximum, minimum, average, difference, current, unit, present flag, rule type).
+    template <typename Reading>
+    bool GetTemperatureData(Reading& record, int iWidth, int iHeight, float fX, float fY)
+    {
+        TemperatureReading reading;
+        if (!ReadTemperature(iWidth, iHeight, fX, fY, reading))
+            return false;
+        record.fMaxTemperature = reading.fMax;
+        record.fMinTemperature = reading.fMin;
+        record.fAverageTemperature = reading.fAverage;
+        record.fDifferenceTemperature = reading.fDifference;
+        record.fCurrentTemperature = reading.fCurrent;
+        record.iUnit = reading.iUnit;
+        record.bFlag = reading.bPresent;
+        record.iRuleType = reading.iRuleType;
+        return true;
+    }
+    bool ReadTemperature(int iWidth, int iHeight, float fX, float fY, TemperatureReading& reading) const;
     bool RefreshPlay();
     bool ClearAllBuffer();
 
@@ -82,6 +124,13 @@ public:
 
     void SetDeviceIsEagle(bool bEagle);
     bool IsSupportFishEyeAndEagleFuc() const;
+    // Eagle-eye parameters of an eagle device; kEagleEyePanoramicParam: the record's first
+    // byte enters (1) or leaves (0) the panoramic view.
+    bool EagleEyeSetParam(int iParamType, void* pParams);
+    bool IsEagleEyePanoramic() const;
+    // Turns the panoramic view: the record's first member points at four floats
+    // (horizontal step, vertical step, unused, zoom step), steps in radians.
+    bool EagleEyeRotate(void* pTransform);
     bool SetFirePointInfo(int iKind, bool bShow);
     bool IsFirePointShown(int iKind) const;
 

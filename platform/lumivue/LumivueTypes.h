@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Lumivue {
@@ -76,6 +77,34 @@ struct ThermometricDataInfo
     unsigned int uLength = 0;
 };
 typedef void (*ThermometricDataFun)(int iPort, ThermometricDataInfo* pInfo, void* pUser);
+
+// An overlay shape drawn over the picture, in window pixels.
+struct RegionShape
+{
+    enum Kind { Rectangle = 1, FilledDot = 3, Text = 7, Cross = 9 };
+    int iType = 0;
+    bool bFill = false;
+    unsigned int uColor = 0x00FFFFFF;     // COLORREF 0x00BBGGRR
+    std::vector<std::pair<int, int>> points;
+    std::string strText;                  // local 8-bit
+    bool bText = false;
+};
+
+// The temperature at a point of a thermal camera's picture.
+struct TemperatureReading
+{
+    float fMax = 0.f;
+    float fMin = 0.f;
+    float fAverage = 0.f;
+    float fDifference = 0.f;
+    float fCurrent = 0.f;
+    int iUnit = 0;          // 0 Celsius, 1 Fahrenheit, 2 kelvin
+    bool bPresent = false;  // false: no value at that point (not a thermal camera)
+    int iRuleType = 0;      // 3 point, 2 line, other region
+};
+
+// Eagle-eye (fish-eye) parameter type that enters or leaves the panoramic view.
+constexpr int kEagleEyePanoramicParam = 1177;
 
 // A fish-eye view's preset and patrol store.
 struct FishEyePresetInfo

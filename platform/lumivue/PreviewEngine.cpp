@@ -13,6 +13,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 
@@ -21,6 +22,9 @@ namespace Lumivue {
 namespace {
 
 std::atomic<int> g_nextPort{0};
+
+// Frames a file read unpaced may decode ahead of the worker.
+constexpr size_t kFileFramesAhead = 3;
 
 int64_t NowMs()
 {
@@ -38,36 +42,60 @@ void Put(std::vector<unsigned char>& block, size_t offset, T value)
     std::memcpy(block.data() + offset, &value, sizeof(T));
 }
 
-// The block a thermal camera sends with each frame: one region rule and one point rule
-// whose temperatures drift slowly with time.
+// The measuring rules of a simulated thermal camera: one region and one point, whose
+// temperatures drift slowly with time. Positions are fractions of the picture.
+struct RegionRule
+{
+    float fMin, fMax, fAverage, fDifference;
+};
+constexpr QRectF kRegionRule(0.2, 0.2, 0.3, 0.3);
+constexpr QPointF kPointRule(0.7, 0.3);
+
+float Drift(int64_t i64Ms)
+{
+    return static_cast<float>((i64Ms / 100) % 100) / 100.0f;
+}
+
+RegionRule RegionAt(int64_t i64Ms)
+{
+    const float f = Drift(i64Ms);
+    return {21.0f + f, 48.5f + f, 30.2f + f, 27.5f};
+}
+
+float PointAt(int64_t i64Ms)
+{
+    return 36.6f + Drift(i64Ms);
+}
+
+// The block a thermal camera sends with each frame.
 std::vector<unsigned char> ThermometryBlock(int64_t i64Ms)
 {
     constexpr size_t kUnit = 40, kRuleCount = 71, kRules = 116, kRuleStride = 208;
     constexpr size_t kMin = 40, kMax = 44, kAverage = 48, kDifference = 52, kPointCount = 72, kPoints = 76;
+    constexpr int kThousandths = 1000;
     std::vector<unsigned char> block(kThermometricDataLength, 0);
-    const float fDrift = static_cast<float>((i64Ms / 100) % 100) / 100.0f;
     Put<int32_t>(block, kUnit, 0);
     block[kRuleCount] = 2;
-    // Rule 0: a region.
     size_t r = kRules;
+    const RegionRule region = RegionAt(i64Ms);
     Put<int32_t>(block, r, 1);
-    Put<float>(block, r + kMin, 21.0f + fDrift);
-    Put<float>(block, r + kMax, 48.5f + fDrift);
-    Put<float>(block, r + kAverage, 30.2f + fDrift);
-    Put<float>(block, r + kDifference, 27.5f);
-    const int32_t region[4][2] = {{200, 200}, {500, 200}, {500, 500}, {200, 500}};
+    Put<float>(block, r + kMin, region.fMin);
+    Put<float>(block, r + kMax, region.fMax);
+    Put<float>(block, r + kAverage, region.fAverage);
+    Put<float>(block, r + kDifference, region.fDifference);
+    const QPointF corners[4] = {kRegionRule.topLeft(), kRegionRule.topRight(), kRegionRule.bottomRight(),
+                                kRegionRule.bottomLeft()};
     Put<int32_t>(block, r + kPointCount, 4);
     for (int i = 0; i < 4; ++i) {
-        Put<int32_t>(block, r + kPoints + 8 * i, region[i][0]);
-        Put<int32_t>(block, r + kPoints + 8 * i + 4, region[i][1]);
+        Put<int32_t>(block, r + kPoints + 8 * i, qRound(corners[i].x() * kThousandths));
+        Put<int32_t>(block, r + kPoints + 8 * i + 4, qRound(corners[i].y() * kThousandths));
     }
-    // Rule 1: a point.
     r = kRules + kRuleStride;
     Put<int32_t>(block, r, 3);
-    Put<float>(block, r + kAverage, 36.6f + fDrift);
+    Put<float>(block, r + kAverage, PointAt(i64Ms));
     Put<int32_t>(block, r + kPointCount, 1);
-    Put<int32_t>(block, r + kPoints, 700);
-    Put<int32_t>(block, r + kPoints + 4, 300);
+    Put<int32_t>(block, r + kPoints, qRound(kPointRule.x() * kThousandths));
+    Put<int32_t>(block, r + kPoints + 4, qRound(kPointRule.y() * kThousandths));
     return block;
 }
 
@@ -137,6 +165,10 @@ bool CPreviewEngine::Start(WId hWnd, int iStreamType, const Source& source)
         m_iPort = g_nextPort++;
         m_slot = std::make_shared<CFrameSlot>(hWnd, source.iCameraID);
         m_slot->SetRegion(m_displayRegion);
+        std::vector<RegionShape> shapes;
+        for (const auto& kind : m_shapes)
+            shapes.insert(shapes.end(), kind.second.begin(), kind.second.end());
+        m_slot->SetShapes(std::move(shapes));
         m_bPictureShown = false;
         m_bLost = false;
         m_i64NextFrameMs = 0;
@@ -147,7 +179,7 @@ bool CPreviewEngine::Start(WId hWnd, int iStreamType, const Source& source)
         m_notifications.push_back(started);
         if (!source.media.strUrl.empty()) {
             m_bDecoderStop = false;
-            m_bFramePending = false;
+            m_pendingFrames.clear();
             m_decoder = std::thread(&CPreviewEngine::DecodeLoop, this, source.media.strUrl, m_uGeneration);
         }
     }
@@ -164,8 +196,7 @@ void CPreviewEngine::StopDecoder(std::unique_lock<std::mutex>& lock)
     m_bDecoderStop = true;
     if (m_pDecoder)
         m_pDecoder->Interrupt();
-    m_bFramePending = false;
-    m_pendingFrame = QImage();
+    m_pendingFrames.clear();
     std::thread decoder = std::move(m_decoder);
     lock.unlock();
     m_wake.notify_all();
@@ -252,6 +283,11 @@ void CPreviewEngine::FinishRecording(bool bFromWorker)
             return;
         m_bRecording = false;
         strPath = m_strRecordPath;
+        if (!m_source.media.strUrl.empty()) {
+            // The decoding thread finishes the copy of a url source and reports it.
+            m_wake.notify_all();
+            return;
+        }
     }
     bool bWritten = false;
     if (m_pWriter) {
@@ -269,7 +305,8 @@ void CPreviewEngine::Record(const QImage& frame, int64_t i64FrameMs)
     int iFps;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_bRecording)
+        // A url source is copied as it comes, not encoded again.
+        if (!m_bRecording || !m_source.media.strUrl.empty())
             return;
         strPath = m_strRecordPath;
         iFps = m_source.media.iFps > 0 ? m_source.media.iFps : 25;
@@ -439,8 +476,7 @@ QImage CPreviewEngine::LastFrame() const
 void CPreviewEngine::ClearFrames()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_bFramePending = false;
-    m_pendingFrame = QImage();
+    m_pendingFrames.clear();
 }
 
 void CPreviewEngine::SetEagle(bool bEagle)
@@ -453,6 +489,84 @@ bool CPreviewEngine::IsEagle() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_bEagle;
+}
+
+void CPreviewEngine::SetPanoramic(bool bOn)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bPanoramic = bOn;
+    if (!bOn)
+        m_softView = MediaKit::PtzView();
+}
+
+bool CPreviewEngine::IsPanoramic() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bPanoramic;
+}
+
+void CPreviewEngine::TurnSoftView(float fHorizontal, float fVertical, float fZoom)
+{
+    constexpr double kDegreesPerRadian = 57.29577951308232;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_softView.dPan += fHorizontal * kDegreesPerRadian;
+    m_softView.dTilt = std::clamp(m_softView.dTilt - fVertical * kDegreesPerRadian, -90.0, 90.0);
+    m_softView.dZoom = std::clamp(m_softView.dZoom * (1.0 + fZoom), 1.0, 16.0);
+}
+
+void CPreviewEngine::SetShapes(int iKind, std::vector<RegionShape> shapes)
+{
+    std::shared_ptr<CFrameSlot> slot;
+    std::vector<RegionShape> all;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (shapes.empty())
+            m_shapes.erase(iKind);
+        else
+            m_shapes[iKind] = std::move(shapes);
+        for (const auto& kind : m_shapes)
+            all.insert(all.end(), kind.second.begin(), kind.second.end());
+        slot = m_slot;
+    }
+    if (slot)
+        slot->SetShapes(std::move(all));
+}
+
+bool CPreviewEngine::ReadTemperature(float fX, float fY, TemperatureReading& reading) const
+{
+    constexpr float kPointRadius = 0.03f;     // a press this close to the point rule reads it
+    constexpr float kColdest = 10.0f;         // what black shows on the thermal picture
+    constexpr float kRange = 50.0f;           // from black to white
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bRunning) {
+        Corvel::SetLastError(PREVIEW_MODULE_PREVIEW, PREVIEW_ERROR_NOT_PREVIEWING);
+        return false;
+    }
+    reading = TemperatureReading();
+    if (!m_source.media.bThermal || m_lastFrame.isNull() || fX < 0 || fY < 0 || fX > 1 || fY > 1)
+        return true; // a read-out without a value
+    const int64_t i64Now = NowMs();
+    reading.bPresent = true;
+    if (std::hypot(fX - kPointRule.x(), fY - kPointRule.y()) <= kPointRadius) {
+        reading.iRuleType = 3;
+        reading.fCurrent = PointAt(i64Now);
+    } else if (kRegionRule.contains(QPointF(fX, fY))) {
+        const RegionRule region = RegionAt(i64Now);
+        reading.iRuleType = 1;
+        reading.fMin = region.fMin;
+        reading.fMax = region.fMax;
+        reading.fAverage = region.fAverage;
+        reading.fDifference = region.fDifference;
+    } else {
+        // Anywhere else: the picture's own level at the point.
+        const QPoint pixel(std::min(m_lastFrame.width() - 1, int(fX * m_lastFrame.width())),
+                           std::min(m_lastFrame.height() - 1, int(fY * m_lastFrame.height())));
+        reading.iRuleType = 3;
+        reading.fCurrent = kColdest + kRange * qGray(m_lastFrame.pixel(pixel)) / 255.0f;
+    }
+    if (reading.iRuleType == 3)
+        reading.fMin = reading.fMax = reading.fAverage = reading.fCurrent;
+    return true;
 }
 
 bool CPreviewEngine::SetFirePoint(int iKind, bool bShow)
@@ -565,13 +679,12 @@ void CPreviewEngine::Run()
         }
         const uint64_t uGeneration = m_uGeneration;
         if (!m_source.media.strUrl.empty()) {
-            if (!m_bFramePending) {
+            if (m_pendingFrames.empty()) {
                 m_wake.wait(lock);
                 continue;
             }
-            QImage frame = std::move(m_pendingFrame);
-            m_pendingFrame = QImage();
-            m_bFramePending = false;
+            QImage frame = std::move(m_pendingFrames.front());
+            m_pendingFrames.pop_front();
             const int iCameraID = m_source.iCameraID;
             lock.unlock();
             m_wake.notify_all();
@@ -628,7 +741,14 @@ void CPreviewEngine::RenderFrame(uint64_t uGeneration)
         m_pCamera = std::make_unique<MediaKit::CSyntheticCamera>(source.iCameraID, source.strName, source.media);
     const int64_t i64Frame = m_pCamera->FrameTime(NowMs());
     QImage frame;
-    m_pCamera->RenderInto(frame, i64Frame, Simulation::CurrentPtzView(source.iLoginID, source.iChannel));
+    MediaKit::PtzView view = Simulation::CurrentPtzView(source.iLoginID, source.iChannel);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        view.dPan += m_softView.dPan;
+        view.dTilt = std::clamp(view.dTilt + m_softView.dTilt, -90.0, 90.0);
+        view.dZoom *= m_softView.dZoom;
+    }
+    m_pCamera->RenderInto(frame, i64Frame, view);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const int iFps = m_pCamera->Fps();
@@ -724,6 +844,42 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
         PushNotification(bEverConnected ? PREVIEW_RECONNECTING : PREVIEW_CONNECTING, PREVIEW_MODULE_STREAM, iCode,
                          strText);
     };
+    // Local recording of a url source copies its packets; the file ends when the
+    // recording stops, the stream is lost or the preview stops.
+    std::string strCopyPath;
+    auto endCopy = [&](bool bStreamGone) {
+        if (!decoder.IsCopying())
+            return;
+        const bool bWritten = decoder.StopCopy();
+        if (bStreamGone) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bRecording = false;
+        }
+        PushNotification(PREVIEW_RECORD_STATE);
+        if (bWritten)
+            PushNotification(PREVIEW_RECORD_FILE_FINISHED, 0, 0, strCopyPath);
+    };
+    auto followRecording = [&] {
+        bool bWanted;
+        std::string strPath;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            bWanted = m_bRecording;
+            strPath = m_strRecordPath;
+        }
+        if (bWanted && !decoder.IsCopying()) {
+            strCopyPath = strPath;
+            if (!decoder.StartCopy(strPath)) {
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_bRecording = false;
+                }
+                PushNotification(PREVIEW_RECORD_STATE);
+            }
+        } else if (!bWanted && decoder.IsCopying()) {
+            endCopy(false);
+        }
+    };
     while (!stopping()) {
         if (decoder.Open(strUrl)) {
             const bool bFile = decoder.DurationMs() > 0;
@@ -743,6 +899,7 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
                 }
                 iBackoffMs = iFirstMs;
                 bEverConnected = true;
+                followRecording();
                 if (bPaced) {
                     if (i64FirstPts < 0)
                         i64FirstPts = frame.i64PtsMs;
@@ -754,14 +911,16 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
                     // A file read as fast as it decodes: every frame is shown, none dropped.
                     // A live source never waits: the newest frame replaces one not yet shown.
                     if (bFile && !bPaced)
-                        m_wake.wait(lock, [this] { return m_bDecoderStop || !m_bFramePending; });
+                        m_wake.wait(lock, [this] { return m_bDecoderStop || m_pendingFrames.size() < kFileFramesAhead; });
                     if (m_bDecoderStop || uGeneration != m_uGeneration)
                         break;
-                    m_pendingFrame = std::move(frame.image);
-                    m_bFramePending = true;
+                    if (!(bFile && !bPaced))
+                        m_pendingFrames.clear();
+                    m_pendingFrames.push_back(std::move(frame.image));
                 }
                 m_wake.notify_all();
             }
+            endCopy(true);
             if (stopping())
                 break;
             if (result == MediaKit::CMediaDecoder::ReadResult::End)

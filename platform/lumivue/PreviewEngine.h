@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +70,12 @@ public:
     void ClearFrames();
     void SetEagle(bool bEagle);
     bool IsEagle() const;
+    void SetPanoramic(bool bOn);
+    bool IsPanoramic() const;
+    // The eagle-eye soft view on top of where the camera looks: steps in radians, zoom step.
+    void TurnSoftView(float fHorizontal, float fVertical, float fZoom);
+    void SetShapes(int iKind, std::vector<RegionShape> shapes);
+    bool ReadTemperature(float fX, float fY, TemperatureReading& reading) const;
     bool SetFirePoint(int iKind, bool bShow);
     bool IsFirePointShown(int iKind) const;
     std::string LastSnapshotPath() const;
@@ -124,6 +131,9 @@ private:
     bool m_bShowRegion = false;
     bool m_bDisplay = true;
     bool m_bEagle = false;
+    bool m_bPanoramic = false;
+    MediaKit::PtzView m_softView;          // offsets: pan, tilt; zoom factor
+    std::map<int, std::vector<RegionShape>> m_shapes;
     std::vector<int> m_firePoints;
     QRectF m_displayRegion;
     std::shared_ptr<CFrameSlot> m_slot;
@@ -139,8 +149,7 @@ private:
     std::thread m_decoder;
     MediaKit::CMediaDecoder* m_pDecoder = nullptr;
     bool m_bDecoderStop = false;
-    bool m_bFramePending = false;
-    QImage m_pendingFrame;
+    std::deque<QImage> m_pendingFrames;   // a live source keeps one, a file a few
 
     bool m_bRecording = false;
     std::string m_strRecordPath;

@@ -24,7 +24,8 @@ namespace Simulation {
 
 // Where the camera of (login id, channel) looks now. With a source set (the device
 // stand-in's PTZ state, wired by the host) the pictures follow it; without one they
-// follow the state the PTZ control streams keep.
+// follow the state the PTZ control streams keep. The source is called on the
+// previews' threads, once per frame: it must be thread-safe and quick.
 using PtzViewSource = std::function<MediaKit::PtzView(int iLoginID, int iChannel)>;
 void SetPtzViewSource(PtzViewSource source);
 MediaKit::PtzView CurrentPtzView(int iLoginID, int iChannel);
@@ -47,6 +48,7 @@ void ClearPtzCalls();
 // With a sink set, the PTZ streams pass every command to it (the device stand-in,
 // wired by the host) and return its answer; pRecord points at the command's record
 // (null for commands with numbers only). Without one they keep their own state.
+// Called on the thread that sends the command (the GUI thread).
 struct PtzCommand
 {
     int iLoginID = -1;

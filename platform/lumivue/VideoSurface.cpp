@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 
 namespace Lumivue {
 
@@ -53,6 +54,12 @@ void CFrameSlot::SetRegion(const QRectF& region)
     m_region = region;
 }
 
+void CFrameSlot::SetShapes(std::vector<RegionShape> shapes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shapes = std::move(shapes);
+}
+
 bool CFrameSlot::Current(Frame& frame) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -61,6 +68,7 @@ bool CFrameSlot::Current(Frame& frame) const
     frame.image = m_frame;
     frame.i64Ms = m_i64FrameMs;
     frame.region = m_region;
+    frame.shapes = m_shapes;
     return true;
 }
 
@@ -152,8 +160,22 @@ void CVideoSurface::Refresh()
     const bool bVisible = m_pTarget && m_pTarget->isVisible() && m_slot->Current(frame);
     if (bVisible != isVisible())
         setVisible(bVisible);
-    if (bVisible)
-        update();
+    if (!bVisible)
+        return;
+    // No screen shows more than its refresh rate: a faster stream repaints at that
+    // rate with its newest frame.
+    if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kMinPaintIntervalMs) {
+        if (!m_bPaintPending) {
+            m_bPaintPending = true;
+            QTimer::singleShot(kMinPaintIntervalMs - int(m_sincePaint.elapsed()), this, [this] {
+                m_bPaintPending = false;
+                Refresh();
+            });
+        }
+        return;
+    }
+    m_sincePaint.start();
+    update();
 }
 
 void CVideoSurface::paintEvent(QPaintEvent*)
@@ -169,6 +191,7 @@ void CVideoSurface::paintEvent(QPaintEvent*)
         source = QRectF(frame.region.x() * frame.image.width(), frame.region.y() * frame.image.height(),
                         frame.region.width() * frame.image.width(), frame.region.height() * frame.image.height());
     painter.drawImage(QRectF(rect()), frame.image, source);
+    PaintShapes(painter, frame.shapes);
     painter.end();
     if (auto hook = SimulationState::FramePaintedHook()) {
         Simulation::FramePainted painted;
@@ -177,6 +200,47 @@ void CVideoSurface::paintEvent(QPaintEvent*)
         painted.i64FrameMs = frame.i64Ms;
         painted.i64PaintedMs = QDateTime::currentMSecsSinceEpoch();
         hook(painted);
+    }
+}
+
+void CVideoSurface::PaintShapes(QPainter& painter, const std::vector<RegionShape>& shapes)
+{
+    constexpr int kCrossArm = 15;
+    for (const RegionShape& shape : shapes) {
+        const QColor colour(shape.uColor & 0xFF, (shape.uColor >> 8) & 0xFF, (shape.uColor >> 16) & 0xFF);
+        painter.setPen(colour);
+        painter.setBrush(Qt::NoBrush);
+        std::vector<QPoint> points;
+        for (const auto& point : shape.points)
+            points.emplace_back(point.first, point.second);
+        switch (shape.iType) {
+        case RegionShape::Rectangle:
+        case RegionShape::FilledDot:
+            if (points.size() >= 2) {
+                const QRect box = QRect(points[0], points[1]).normalized();
+                if (shape.bFill || shape.iType == RegionShape::FilledDot)
+                    painter.fillRect(box, colour);
+                else
+                    painter.drawRect(box);
+            }
+            break;
+        case RegionShape::Cross:
+            if (!points.empty()) {
+                const QPoint& c = points[0];
+                painter.drawLine(c.x() - kCrossArm, c.y(), c.x() + kCrossArm, c.y());
+                painter.drawLine(c.x(), c.y() - kCrossArm, c.x(), c.y() + kCrossArm);
+            }
+            break;
+        default:
+            break;
+        }
+        if ((shape.bText || shape.iType == RegionShape::Text) && !points.empty() && !shape.strText.empty()) {
+            if (points.size() >= 2)
+                painter.drawText(QRect(points[0], points[1]).normalized(), Qt::AlignCenter,
+                                 QString::fromLocal8Bit(shape.strText.c_str()));
+            else
+                painter.drawText(points[0], QString::fromLocal8Bit(shape.strText.c_str()));
+        }
     }
 }
 

@@ -6,6 +6,9 @@
 // above the window (it paints even while the window's own updates are off), draws
 // the latest frame scaled to the window.
 
+#include <QElapsedTimer>
+#include "LumivueTypes.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
@@ -14,6 +17,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+class QPainter;
 
 namespace Lumivue {
 
@@ -31,6 +37,8 @@ public:
     void Deactivate();
     void SetDisplay(bool bShow);
     void SetRegion(const QRectF& region);
+    // Overlay shapes in window pixels, drawn over each frame shown.
+    void SetShapes(std::vector<RegionShape> shapes);
 
     // GUI thread.
     struct Frame
@@ -38,6 +46,7 @@ public:
         QImage image;
         int64_t i64Ms = 0;
         QRectF region;
+        std::vector<RegionShape> shapes;
     };
     bool Current(Frame& frame) const;
     WId Window() const { return m_hWnd; }
@@ -53,6 +62,7 @@ private:
     QImage m_frame;
     int64_t m_i64FrameMs = 0;
     QRectF m_region;
+    std::vector<RegionShape> m_shapes;
     bool m_bActive = true;
     bool m_bDisplay = true;
     bool m_bPosted = false;
@@ -77,8 +87,13 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    static void PaintShapes(QPainter& painter, const std::vector<RegionShape>& shapes);
+    static constexpr int kMinPaintIntervalMs = 15;
+
     QPointer<QWidget> m_pTarget;
     std::shared_ptr<CFrameSlot> m_slot;
+    QElapsedTimer m_sincePaint;
+    bool m_bPaintPending = false;
 };
 
 } // namespace Lumivue

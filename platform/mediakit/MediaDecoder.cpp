@@ -13,6 +13,8 @@ extern "C" {
 }
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -22,6 +24,7 @@ namespace MediaKit {
 namespace {
 
 constexpr int kMaxBadPackets = 200;   // consecutive undecodable packets before the input counts as broken
+constexpr int kPictureBuffers = 4;
 constexpr int64_t kNoSeek = std::numeric_limits<int64_t>::min();
 
 void LogError(const std::string& strText)
@@ -46,6 +49,71 @@ void FfmpegLogLine(void* pClass, int iLevel, const char* pFormat, va_list args)
     std::fputs(MaskUrlsInText(line).c_str(), stderr);
 }
 
+// Picture memory handed out as QImages and taken back when the last copy of one
+// goes: big pictures cost more to map afresh than to convert.
+class CPicturePool
+{
+public:
+    ~CPicturePool()
+    {
+        for (uchar* p : m_free)
+            std::free(p);
+    }
+
+    static QImage Take(const std::shared_ptr<CPicturePool>& pool, int iWidth, int iHeight)
+    {
+        const qsizetype iBytesPerLine = ((qsizetype(iWidth) * 4 + 63) / 64) * 64;
+        const size_t size = size_t(iBytesPerLine) * iHeight;
+        uchar* pData = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(pool->m_mutex);
+            if (pool->m_size != size) {
+                for (uchar* p : pool->m_free)
+                    std::free(p);
+                pool->m_free.clear();
+                pool->m_size = size;
+            }
+            if (!pool->m_free.empty()) {
+                pData = pool->m_free.back();
+                pool->m_free.pop_back();
+            }
+        }
+        if (!pData)
+            pData = static_cast<uchar*>(std::aligned_alloc(64, size));
+        if (!pData)
+            return QImage();
+        auto* pReturn = new Return{pool, pData, size};
+        return QImage(pData, iWidth, iHeight, iBytesPerLine, QImage::Format_RGB32, &CPicturePool::GiveBack, pReturn);
+    }
+
+private:
+    struct Return
+    {
+        std::shared_ptr<CPicturePool> pool;
+        uchar* pData;
+        size_t size;
+    };
+
+    static void GiveBack(void* pInfo)
+    {
+        auto* pReturn = static_cast<Return*>(pInfo);
+        {
+            CPicturePool& pool = *pReturn->pool;
+            std::lock_guard<std::mutex> lock(pool.m_mutex);
+            if (pool.m_size == pReturn->size && pool.m_free.size() < kPictureBuffers) {
+                pool.m_free.push_back(pReturn->pData);
+                pReturn->pData = nullptr;
+            }
+        }
+        std::free(pReturn->pData);
+        delete pReturn;
+    }
+
+    std::mutex m_mutex;
+    std::vector<uchar*> m_free;
+    size_t m_size = 0;
+};
+
 } // namespace
 
 void InstallFfmpegLog()
@@ -54,8 +122,28 @@ void InstallFfmpegLog()
     std::call_once(once, [] { av_log_set_callback(&FfmpegLogLine); });
 }
 
+// The packets of the video stream copied into a file.
+struct StreamCopy
+{
+    AVFormatContext* pOut = nullptr;
+    AVStream* pStream = nullptr;
+    bool bWaitingForKey = true;
+    int64_t i64Offset = AV_NOPTS_VALUE;   // the first copied packet starts the file's time line
+    int64_t i64Packets = 0;
+
+    ~StreamCopy()
+    {
+        if (pOut) {
+            if (pOut->pb)
+                avio_closep(&pOut->pb);
+            avformat_free_context(pOut);
+        }
+    }
+};
+
 struct CMediaDecoder::Private
 {
+    std::unique_ptr<StreamCopy> pCopy;
     AVFormatContext* pFormat = nullptr;
     AVCodecContext* pCodec = nullptr;
     SwsContext* pScale = nullptr;
@@ -79,6 +167,8 @@ struct CMediaDecoder::Private
     }
 
     AVStream* Stream() const { return pFormat->streams[iStream]; }
+
+    std::shared_ptr<CPicturePool> pool = std::make_shared<CPicturePool>();
 };
 
 CMediaDecoder::CMediaDecoder() = default;
@@ -313,6 +403,8 @@ CMediaDecoder::ReadResult CMediaDecoder::ReadFrame(DecodedFrame& frame)
             return ReadResult::Error;
         }
         if (d->pPacket->stream_index == d->iStream) {
+            if (d->pCopy)
+                CopyPacket();
             r = avcodec_send_packet(d->pCodec, d->pPacket);
             if (r < 0 && r != AVERROR(EAGAIN)) {
                 // A damaged packet: skip it, as players do, unless nothing decodes any more.
@@ -327,6 +419,94 @@ CMediaDecoder::ReadResult CMediaDecoder::ReadFrame(DecodedFrame& frame)
         }
         av_packet_unref(d->pPacket);
     }
+}
+
+bool CMediaDecoder::StartCopy(const std::string& strPath)
+{
+    if (!d) {
+        m_strError = "Not open";
+        return false;
+    }
+    StopCopy();
+    auto copy = std::make_unique<StreamCopy>();
+    int r = avformat_alloc_output_context2(&copy->pOut, nullptr, "mp4", strPath.c_str());
+    if (r >= 0 && copy->pOut) {
+        copy->pStream = avformat_new_stream(copy->pOut, nullptr);
+        if (!copy->pStream)
+            r = AVERROR(ENOMEM);
+    } else if (r >= 0) {
+        r = AVERROR(ENOMEM);
+    }
+    if (r >= 0)
+        r = avcodec_parameters_copy(copy->pStream->codecpar, d->Stream()->codecpar);
+    if (r >= 0) {
+        copy->pStream->codecpar->codec_tag = 0;
+        copy->pStream->time_base = d->Stream()->time_base;
+        r = avio_open(&copy->pOut->pb, strPath.c_str(), AVIO_FLAG_WRITE);
+    }
+    if (r >= 0)
+        r = avformat_write_header(copy->pOut, nullptr);
+    if (r < 0) {
+        m_strError = "Cannot copy " + m_strMaskedUrl + " into " + strPath + ": " + AvErrorText(r);
+        LogError(m_strError);
+        return false;
+    }
+    d->pCopy = std::move(copy);
+    return true;
+}
+
+void CMediaDecoder::CopyPacket()
+{
+    StreamCopy& copy = *d->pCopy;
+    const AVPacket* pIn = d->pPacket;
+    if (copy.bWaitingForKey && !(pIn->flags & AV_PKT_FLAG_KEY))
+        return;
+    copy.bWaitingForKey = false;
+    AVPacket* pOut = av_packet_clone(pIn);
+    if (!pOut)
+        return;
+    if (pOut->pts == AV_NOPTS_VALUE)
+        pOut->pts = pOut->dts;
+    if (pOut->dts == AV_NOPTS_VALUE)
+        pOut->dts = pOut->pts;
+    if (copy.i64Offset == AV_NOPTS_VALUE)
+        copy.i64Offset = pOut->dts;
+    if (pOut->pts != AV_NOPTS_VALUE) {
+        pOut->pts -= copy.i64Offset;
+        pOut->dts -= copy.i64Offset;
+    }
+    av_packet_rescale_ts(pOut, d->Stream()->time_base, copy.pStream->time_base);
+    pOut->stream_index = copy.pStream->index;
+    pOut->pos = -1;
+    const int r = av_interleaved_write_frame(copy.pOut, pOut);
+    av_packet_free(&pOut);
+    if (r < 0) {
+        m_strError = "Cannot copy " + m_strMaskedUrl + ": " + AvErrorText(r);
+        LogError(m_strError);
+        d->pCopy.reset();
+        return;
+    }
+    ++copy.i64Packets;
+}
+
+bool CMediaDecoder::StopCopy()
+{
+    if (!d || !d->pCopy)
+        return false;
+    const bool bAny = d->pCopy->i64Packets > 0;
+    const int r = av_write_trailer(d->pCopy->pOut);
+    d->pCopy.reset();
+    return r >= 0 && bAny;
+}
+
+bool CMediaDecoder::IsCopying() const
+{
+    return d && d->pCopy;
+}
+
+int64_t CMediaDecoder::CopiedPackets() const
+{
+    return d && d->pCopy ? d->pCopy->i64Packets : 0;
 }
 
 bool CMediaDecoder::Convert(QImage& image)
@@ -346,7 +526,7 @@ bool CMediaDecoder::Convert(QImage& image)
         av_opt_set_int(d->pScale, "dsth", pSrc->height, 0);
         av_opt_set_int(d->pScale, "dst_format", AV_PIX_FMT_RGB32, 0);
         av_opt_set_int(d->pScale, "sws_flags", SWS_BILINEAR, 0);
-        av_opt_set_int(d->pScale, "threads", std::max(1u, std::min(8u, std::thread::hardware_concurrency())), 0);
+        av_opt_set_int(d->pScale, "threads", std::max(1u, std::min(16u, std::thread::hardware_concurrency())), 0);
         if (sws_init_context(d->pScale, nullptr, nullptr) < 0) {
             sws_freeContext(d->pScale);
             d->pScale = nullptr;
@@ -357,7 +537,7 @@ bool CMediaDecoder::Convert(QImage& image)
         d->iScaleH = pSrc->height;
         d->iScaleFormat = pSrc->format;
     }
-    image = QImage(pSrc->width, pSrc->height, QImage::Format_RGB32);
+    image = CPicturePool::Take(d->pool, pSrc->width, pSrc->height);
     if (image.isNull()) {
         m_strError = "Out of memory for a picture of " + m_strMaskedUrl;
         return false;

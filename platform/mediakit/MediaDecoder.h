@@ -46,6 +46,14 @@ public:
     // The next ReadFrame returns the first picture at or after i64Ms (file time line).
     bool Seek(int64_t i64Ms);
 
+    // Copies the video stream's packets, from its next key frame on, into an MP4 file
+    // without re-encoding while reading goes on; StopCopy finishes the file (false when
+    // it holds nothing). Closing or failing ends a copy without finishing it.
+    bool StartCopy(const std::string& strPath);
+    bool StopCopy();
+    bool IsCopying() const;
+    int64_t CopiedPackets() const;
+
     int64_t BeginMs() const;     // 0 when the input gives no start time
     int64_t DurationMs() const;  // -1 for a live input without a length
     int64_t EndMs() const;       // BeginMs + DurationMs, -1 without a length
@@ -63,6 +71,7 @@ private:
     static int InterruptCallback(void* pOpaque);
     static int64_t BeginMsOf(const Private* p);
     bool Convert(QImage& image);
+    void CopyPacket();
     void Fail(const std::string& strWhat, int iAvError);
     void ArmDeadline();
 

@@ -57,19 +57,23 @@ public:
     QString Url() const { return QStringLiteral("http://127.0.0.1:%1/live.ts").arg(m_iPort); }
     int Port() const { return m_iPort; }
 
+    // Starts serving. A first start moves to another port when ffmpeg gives up at once
+    // (the port is taken); a restart keeps the port the client knows.
     bool Start()
     {
-        Stop();
-        m_pProcess = std::make_unique<QProcess>();
-        m_pProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_pProcess->start(FfmpegProgram(),
-                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"),
-                           QStringLiteral("lavfi"), QStringLiteral("-i"),
-                           QStringLiteral("testsrc=size=%1:rate=%2").arg(m_strSize).arg(m_iFps),
-                           QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"),
-                           QStringLiteral("4"), QStringLiteral("-f"), QStringLiteral("mpegts"),
-                           QStringLiteral("-listen"), QStringLiteral("1"), Url()});
-        return m_pProcess->waitForStarted(10000);
+        constexpr int kAttempts = 5;
+        constexpr int kSettleMs = 500;
+        for (int i = 0; i < kAttempts; ++i) {
+            if (!Launch())
+                return false;
+            if (!m_pProcess->waitForFinished(kSettleMs)) {
+                m_bStarted = true;
+                return true; // still serving
+            }
+            if (!m_bStarted)
+                m_iPort = NextPort();
+        }
+        return false;
     }
 
     void Stop()
@@ -86,6 +90,21 @@ public:
     bool IsRunning() const { return m_pProcess && m_pProcess->state() == QProcess::Running; }
 
 private:
+    bool Launch()
+    {
+        Stop();
+        m_pProcess = std::make_unique<QProcess>();
+        m_pProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_pProcess->start(FfmpegProgram(),
+                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-re"), QStringLiteral("-f"),
+                           QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("testsrc=size=%1:rate=%2").arg(m_strSize).arg(m_iFps),
+                           QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"),
+                           QStringLiteral("4"), QStringLiteral("-f"), QStringLiteral("mpegts"),
+                           QStringLiteral("-listen"), QStringLiteral("1"), Url()});
+        return m_pProcess->waitForStarted(10000);
+    }
+
     static int NextPort()
     {
         static std::atomic<int> counter{0};
@@ -96,4 +115,5 @@ private:
     QString m_strSize;
     int m_iFps;
     std::unique_ptr<QProcess> m_pProcess;
+    bool m_bStarted = false;
 };

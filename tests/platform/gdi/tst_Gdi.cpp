@@ -508,6 +508,17 @@ void TestGdi::contextsDrawOnTheirOwnThreads()
                 MoveToEx(dc.Get(), 0, t, nullptr);
                 LineTo(dc.Get(), 31, t);
                 SelectObject(dc.Get(), old);
+                // A label the way the overlays write it: a font made and
+                // deleted on the drawing thread for each frame.
+                HFONT font = MakeFont(12, 6);
+                HGDIOBJ oldFont = SelectObject(dc.Get(), font);
+                SetTextColor(dc.Get(), RGB(0, 0, 255));
+                SetBkMode(dc.Get(), TRANSPARENT);
+                RECT box{0, 10, 32, 32};
+                const std::wstring text = L"36";
+                DrawTextW(dc.Get(), text.c_str(), -1, &box, DT_CENTER);
+                SelectObject(dc.Get(), oldFont);
+                DeleteObject(font);
             }
         });
     }
@@ -517,6 +528,7 @@ void TestGdi::contextsDrawOnTheirOwnThreads()
         // The line's last pixel stays out, as Windows draws it.
         QCOMPARE(CountPixels(images[t], qRgb(255, 0, 0)), 31);
         QCOMPARE(images[t].pixel(31, t), kWhite);
+        QVERIFY(CountPixels(images[t], qRgb(0, 0, 255)) > 0);
     }
     QVERIFY(DeleteObject(pen));
 }

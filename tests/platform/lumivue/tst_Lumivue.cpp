@@ -222,6 +222,25 @@ double MeanDifference(const QImage& a, const QImage& b)
     return iCount ? dSum / iCount : 0;
 }
 
+// What ffprobe says of a file's video stream ("codec_name", "nb_read_frames", ...).
+QMap<QString, QString> ProbeVideo(const QString& strPath)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                                            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=codec_name,nb_read_frames,duration,width,height"),
+                                            QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), strPath});
+    QMap<QString, QString> fields;
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        return fields;
+    for (const QString& line : QString::fromLocal8Bit(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const int i = line.indexOf(QLatin1Char('='));
+        if (i > 0)
+            fields.insert(line.left(i), line.mid(i + 1).trimmed());
+    }
+    return fields;
+}
+
 } // namespace
 
 class tst_Lumivue : public QObject
@@ -240,10 +259,14 @@ private slots:
     void noDrawCallAfterRemovalStopOrDelete();
     void thermometryBlockOfAThermalCamera();
     void drawingCallbackDrawsOnTheShownFrame();
+    void temperatureReadOut_data();
+    void temperatureReadOut();
     void liveFramesInTheWindowCarryStampsOfNow();
     void nothingShownAfterStop();
     void ptzStreamsMoveThePicture();
     void ptzViewSourceWins();
+    void shapesAreDrawnOverThePicture();
+    void eagleEyeSoftViewTurnsThePicture();
     void ptzStreamWithoutCameraFails();
     void fishEyePresetsAndPatrols();
     void cycleStepsThroughValidCameras();
@@ -252,6 +275,7 @@ private slots:
     void snapshotWritesTheShownFrame();
     void recordingWritesWhatTheWindowShows();
     void urlStreamShowsFramesAndReconnects();
+    void urlRecordingCopiesTheStream();
 
 private:
     std::unique_ptr<CPaintLog> m_pPaints;
@@ -494,6 +518,56 @@ void tst_Lumivue::thermometryBlockOfAThermalCamera()
     QCOMPARE(plainProbe.iCalls.load(), 0);
 }
 
+// The player's read-out record as the callers pass it.
+struct ReadOut
+{
+    float fMaxTemperature = 0.f;
+    float fMinTemperature = 0.f;
+    float fAverageTemperature = 0.f;
+    float fDifferenceTemperature = 0.f;
+    float fCurrentTemperature = 0.f;
+    int iUnit = -1;
+    bool bFlag = false;
+    int iRuleType = -1;
+};
+
+void tst_Lumivue::temperatureReadOut_data()
+{
+    QTest::addColumn<int>("cameraID");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<int>("ruleType");
+    QTest::addColumn<float>("low");    // the value read: current for a point, maximum for a region
+    QTest::addColumn<float>("high");
+    QTest::newRow("point rule") << 2 << QPointF(0.7, 0.3) << true << 3 << 36.6f << 37.6f;
+    QTest::newRow("region rule") << 2 << QPointF(0.3, 0.35) << true << 1 << 48.5f << 49.5f;
+    QTest::newRow("elsewhere") << 2 << QPointF(0.9, 0.9) << true << 3 << 10.0f << 60.0f;
+    QTest::newRow("not thermal") << 1 << QPointF(0.5, 0.5) << false << 0 << 0.0f << 0.0f;
+}
+
+void tst_Lumivue::temperatureReadOut()
+{
+    QFETCH(int, cameraID);
+    QFETCH(QPointF, point);
+    QFETCH(bool, present);
+    QFETCH(int, ruleType);
+    QFETCH(float, low);
+    QFETCH(float, high);
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(cameraID));
+    ReadOut record;
+    QVERIFY(!preview.GetTemperatureData(record, 640, 360, float(point.x()), float(point.y())));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(Simulation::FramesDelivered(&preview) > 0);
+    QVERIFY(preview.GetTemperatureData(record, 640, 360, float(point.x()), float(point.y())));
+    QCOMPARE(record.bFlag, present);
+    QCOMPARE(record.iRuleType, ruleType);
+    QCOMPARE(record.iUnit, 0);
+    const float fValue = ruleType == 1 ? record.fMaxTemperature : record.fCurrentTemperature;
+    QVERIFY2(fValue >= low && fValue <= high, qPrintable(QString::number(fValue)));
+}
+
 void tst_Lumivue::drawingCallbackDrawsOnTheShownFrame()
 {
     Tile tile(QSize(1280, 720));
@@ -627,6 +701,80 @@ void tst_Lumivue::ptzStreamsMoveThePicture()
     QCOMPARE(calls[2].strCall, std::string("Control(24,1,7)"));
     QCOMPARE(calls[1].iCameraID, 1);
     QVERIFY(!calls[4].bOk);
+}
+
+// The player's shape record as the callers fill it.
+struct ShapePoint
+{
+    int x = 0;
+    int y = 0;
+};
+struct Shape
+{
+    int iType = 0;
+    unsigned char byFill = 0;
+    int iColor = 0;
+    std::vector<ShapePoint> vcPoints;
+    std::string strText;
+    int iTextFlag = 0;
+};
+
+void tst_Lumivue::shapesAreDrawnOverThePicture()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 2);
+    Shape dot;
+    dot.iType = RegionShape::FilledDot;
+    dot.byFill = 1;
+    dot.iColor = 0x0000FF; // COLORREF red
+    dot.vcPoints = {{50, 100}, {90, 140}};
+    Shape box;
+    box.iType = RegionShape::Rectangle;
+    box.iColor = 0x00FF00;
+    box.vcPoints = {{200, 100}, {300, 200}};
+    QVERIFY(preview.SetRegion(std::vector<Shape>{dot, box}, 0));
+    int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    QImage shot = tile.window.grab().toImage();
+    QCOMPARE(QColor(shot.pixel(10 + 70, 10 + 120)), QColor(255, 0, 0));
+    QCOMPARE(QColor(shot.pixel(10 + 200, 10 + 150)), QColor(0, 255, 0)); // the outline
+    QVERIFY(QColor(shot.pixel(10 + 250, 10 + 150)) != QColor(0, 255, 0));  // not filled
+
+    QVERIFY(preview.SetRegion(std::vector<Shape>(), 0));
+    iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    shot = tile.window.grab().toImage();
+    QVERIFY(QColor(shot.pixel(10 + 70, 10 + 120)) != QColor(255, 0, 0));
+}
+
+void tst_Lumivue::eagleEyeSoftViewTurnsThePicture()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    unsigned char panoramic[20] = {1};
+    float steps[4] = {0.5f, 0.f, 0.f, 0.f};
+    struct { float* pElement; int iReserved; } transform = {steps, 0};
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QVERIFY(!preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic)); // not an eagle device
+    QVERIFY(!preview.EagleEyeRotate(&transform));
+    preview.SetDeviceIsEagle(true);
+    QVERIFY(preview.IsSupportFishEyeAndEagleFuc());
+    QVERIFY(!preview.EagleEyeSetParam(42, panoramic));
+    QVERIFY(preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic));
+    QVERIFY(preview.IsEagleEyePanoramic());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 2);
+    const QImage before = tile.window.grab().toImage();
+    QVERIFY(preview.EagleEyeRotate(&transform));
+    const int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    QVERIFY(MeanDifference(before, tile.window.grab().toImage()) > 10.0);
+    panoramic[0] = 0;
+    QVERIFY(preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic));
+    QVERIFY(!preview.IsEagleEyePanoramic());
 }
 
 void tst_Lumivue::ptzViewSourceWins()
@@ -819,23 +967,12 @@ void tst_Lumivue::recordingWritesWhatTheWindowShows()
     QVERIFY2(strPath.startsWith(strDir) && strPath.endsWith(QLatin1String(".mp4")), qPrintable(strPath));
 
     // ffprobe reads it; its frame count matches its duration.
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                                            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                                            QStringLiteral("stream=nb_read_frames,duration,width,height"), QStringLiteral("-of"),
-                                            QStringLiteral("default=noprint_wrappers=1"), strPath});
-    QVERIFY(probe.waitForFinished(30000));
-    QCOMPARE(probe.exitCode(), 0);
-    const QString strOut = QString::fromLocal8Bit(probe.readAllStandardOutput());
-    auto field = [&strOut](const QString& strName) {
-        const QRegularExpressionMatch m = QRegularExpression(strName + QStringLiteral("=([0-9.]+)")).match(strOut);
-        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
-    };
-    QCOMPARE(int(field(QStringLiteral("width"))), 640);
-    QCOMPARE(int(field(QStringLiteral("height"))), 360);
-    const int iRead = int(field(QStringLiteral("nb_read_frames")));
-    QVERIFY2(iRead >= 50, qPrintable(strOut));
-    QVERIFY2(std::abs(iRead - field(QStringLiteral("duration")) * 25) <= 1.0, qPrintable(strOut));
+    const QMap<QString, QString> probe = ProbeVideo(strPath);
+    QCOMPARE(probe.value(QStringLiteral("width")), QStringLiteral("640"));
+    QCOMPARE(probe.value(QStringLiteral("height")), QStringLiteral("360"));
+    const int iRead = probe.value(QStringLiteral("nb_read_frames")).toInt();
+    QVERIFY(iRead >= 50);
+    QVERIFY(std::abs(iRead - probe.value(QStringLiteral("duration")).toDouble() * 25) <= 1.0);
 
     // The file shows the camera's stamped frames.
     MediaKit::CMediaDecoder decoder;
@@ -897,6 +1034,46 @@ void tst_Lumivue::urlStreamShowsFramesAndReconnects()
     preview.SyncUnregisterObserver(&observer);
     Simulation::SetStreamStallTimeoutMs(5000);
     Simulation::SetReconnectBackoffMs(500, 8000);
+}
+
+void tst_Lumivue::urlRecordingCopiesTheStream()
+{
+    const QString strDir = m_dir.filePath(QStringLiteral("url-records"));
+    Simulation::SetRecordDirectory(strDir.toStdString());
+    CFfmpegHttpServer server;
+    QVERIFY(server.Start());
+    SetMedia(3, 640, 360, 25, false, server.Url().toStdString());
+    Simulation::SetReconnectBackoffMs(100, 400);
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    preview.SetParam(Camera(3));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > 5, 20000);
+    QVERIFY(preview.StartRecord());
+    const int64_t iFrames = Simulation::FramesDelivered(&preview);
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > iFrames + 75, 20000);
+    QVERIFY(preview.StopRecord());
+    QTRY_VERIFY_WITH_TIMEOUT(observer.Has(PREVIEW_RECORD_FILE_FINISHED), 10000);
+    QVERIFY(preview.StopPreview());
+    preview.SyncUnregisterObserver(&observer);
+    Simulation::SetReconnectBackoffMs(500, 8000);
+
+    std::string strFile;
+    for (const auto& e : observer.Entries())
+        if (e.info.iCode == PREVIEW_RECORD_FILE_FINISHED)
+            strFile = e.info.strText;
+    const QString strPath = QString::fromLocal8Bit(strFile.c_str());
+    QVERIFY(strPath.startsWith(strDir));
+    // The stream's own pictures, not encoded again: the server sends MPEG-2 video.
+    const QMap<QString, QString> probe = ProbeVideo(strPath);
+    QCOMPARE(probe.value(QStringLiteral("codec_name")), QStringLiteral("mpeg2video"));
+    QCOMPARE(probe.value(QStringLiteral("width")), QStringLiteral("640"));
+    const int iRead = probe.value(QStringLiteral("nb_read_frames")).toInt();
+    QVERIFY2(iRead >= 40, qPrintable(QString::number(iRead)));
+    QVERIFY2(std::abs(iRead - probe.value(QStringLiteral("duration")).toDouble() * 25) <= 2.0,
+             qPrintable(QStringLiteral("%1 frames in %2 s").arg(iRead).arg(probe.value(QStringLiteral("duration")))));
 }
 
 QTEST_MAIN(tst_Lumivue)
