@@ -329,6 +329,8 @@ void CBasePlayback::Tick()
         if (m_mode != Mode::Playing || m_bPaused || m_bFrame)
             return;
         int64_t i64Clock = ClockLocked(Clock::now());
+        if (SmartSpeedLocked(i64Clock))
+            notes.push_back(NoteLocked(PLAYBACK_SPEED_CHANGED));
         if (!BoundLocked(i64Clock, notes)) {
             bEnded = true;
             m_i64AnchorMs = i64Clock;
@@ -562,6 +564,81 @@ bool CBasePlayback::SetPlaybackByFile(unsigned int uIndex, bool bSync)
     param.i64StartTime = i64Begin;
     param.bySync = bSync;
     return StartSequencePlayback(param);
+}
+
+bool CBasePlayback::SmartSpeedLocked(int64_t i64ClockMs)
+{
+    if (!m_bSmart || m_smartRanges.empty())
+        return false;
+    const bool bInEvent = std::any_of(m_smartRanges.begin(), m_smartRanges.end(), [&](const auto& range) {
+        return range.first <= i64ClockMs && i64ClockMs < range.second;
+    });
+    const int iSpeed = bInEvent ? m_iSmartEventSpeed : m_iSmartOtherSpeed;
+    if (iSpeed == m_iSpeed)
+        return false;
+    ReanchorLocked(Clock::now());
+    m_iSpeed = iSpeed;
+    return true;
+}
+
+bool CBasePlayback::SetSmartFiles(const std::vector<CPlaybackFile*>& files)
+{
+    if (TakeInjected())
+        return false;
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    for (const CPlaybackFile* pFile : files) {
+        if (pFile && pFile->GetFileEndTimeMs() > pFile->GetFileBegTimeMs())
+            ranges.emplace_back(pFile->GetFileBegTimeMs(), pFile->GetFileEndTimeMs());
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_smartRanges = std::move(ranges);
+    return true;
+}
+
+bool CBasePlayback::SetSmartMode(bool bOn)
+{
+    if (TakeInjected())
+        return false;
+    bool bSpeedChanged = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (bOn && m_smartRanges.empty())
+            return Fail(ERROR_NOT_ENABLED);
+        m_bSmart = bOn;
+        if (!bOn && m_mode == Mode::Playing && m_iSpeed != 0) {
+            ReanchorLocked(Clock::now());
+            m_iSpeed = 0;
+            bSpeedChanged = true;
+        }
+    }
+    if (bSpeedChanged)
+        Post(PLAYBACK_SPEED_CHANGED);
+    return true;
+}
+
+bool CBasePlayback::SetSmartSpeeds(int iEventSpeed, int iOtherSpeed)
+{
+    if (TakeInjected())
+        return false;
+    if (iEventSpeed < kMinSpeed || iEventSpeed > kMaxSpeed || iOtherSpeed < kMinSpeed || iOtherSpeed > kMaxSpeed)
+        return Fail(ERROR_INVALID_PARAM);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_iSmartEventSpeed = iEventSpeed;
+    m_iSmartOtherSpeed = iOtherSpeed;
+    return true;
+}
+
+bool CBasePlayback::SeekSmartFile(unsigned int uIndex)
+{
+    int64_t i64Begin = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (uIndex >= m_smartRanges.size())
+            return Fail(ERROR_INVALID_PARAM);
+        i64Begin = m_smartRanges[uIndex].first;
+    }
+    return SetPlaybackTime((i64Begin + 999) / 1000);
 }
 
 int CBasePlayback::GetPlaybackSpeed() const

@@ -114,6 +114,10 @@ protected:
     bool SetCameraImpl(calyxdesk::ICamera* pCamera);
     void DisableParamsImpl();
     bool SetSpeed(int iSpeed);
+    bool SetSmartFiles(const std::vector<CPlaybackFile*>& files);
+    bool SetSmartMode(bool bOn);
+    bool SetSmartSpeeds(int iEventSpeed, int iOtherSpeed);
+    bool SeekSmartFile(unsigned int uIndex);
 
 private:
     friend struct SimulationAccess;
@@ -139,6 +143,8 @@ private:
     void ShowFrame(int64_t i64FrameMs); // worker
     void FinishClip();                  // worker: ends a running clip and reports it
     bool TakeInjected() const;
+    // In smart mode the speed follows whether the clock is in an event; true when it changed.
+    bool SmartSpeedLocked(int64_t i64ClockMs);
 
     Sonivar::CPlayBase m_player;
     mutable std::mutex m_mutex;
@@ -169,6 +175,10 @@ private:
     bool m_bEagleEyeOn = false;
     std::string m_strSkyletSession;
     std::string m_strLastSnapshotPath;
+    std::vector<std::pair<int64_t, int64_t>> m_smartRanges; // event files, ms, in time order
+    bool m_bSmart = false;
+    int m_iSmartEventSpeed = 0;
+    int m_iSmartOtherSpeed = kMaxSpeed;
 
     std::recursive_mutex m_dataMutex; // held while the thermometry callback runs
     Sonivar::AdditionDataFun m_pfnData = nullptr;

@@ -35,4 +35,29 @@ bool CPlaybackCamera::SetSpeedTo(int iSpeed)
     return SetSpeed(iSpeed);
 }
 
+bool CPlaybackCamera::SetSmartPlayControl(const std::vector<CPlaybackFile*>& files)
+{
+    return SetSmartFiles(files);
+}
+
+bool CPlaybackCamera::SetSmartPlayControlMode(bool bOn)
+{
+    return SetSmartMode(bOn);
+}
+
+bool CPlaybackCamera::SetSmartPlayControlSpeed(int iEventSpeed, int iOtherSpeed)
+{
+    return SetSmartSpeeds(iEventSpeed, iOtherSpeed);
+}
+
+bool CPlaybackCamera::SetPlaySmartFileIndex(unsigned int uIndex)
+{
+    return SeekSmartFile(uIndex);
+}
+
+bool CPlaybackCamera::CancelSmartPlayControl()
+{
+    return SetSmartFiles({}) && SetSmartMode(false);
+}
+
 } // namespace Retrova

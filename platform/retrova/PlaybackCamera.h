@@ -22,6 +22,14 @@ public:
     bool Fast();
     bool Slow();
     bool SetSpeedTo(int iSpeed);
+
+    // Smart play: the given files (the events) play at one speed, the rest at another.
+    bool SetSmartPlayControl(const std::vector<CPlaybackFile*>& files);
+    bool SetSmartPlayControlMode(bool bOn);
+    bool SetSmartPlayControlSpeed(int iEventSpeed, int iOtherSpeed);
+    // Moves to the start of the event file with that index.
+    bool SetPlaySmartFileIndex(unsigned int uIndex);
+    bool CancelSmartPlayControl();
 };
 
 } // namespace Retrova

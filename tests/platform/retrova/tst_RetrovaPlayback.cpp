@@ -456,6 +456,25 @@ private slots:
         m_pPlayback->StopPlayback();
     }
 
+    // Stopping from inside a notification neither deadlocks nor lets another one through.
+    void stopFromInsideTheCallback()
+    {
+        SetFiles({{kT0, kT0 + 3600000, 0}});
+        Retrova::CPlaybackCamera* pPlayback = m_pPlayback.get();
+        std::atomic<bool> bStopped{false};
+        m_pObserver->m_inside = [&] {
+            if (!bStopped.exchange(true))
+                pPlayback->StopPlayback();
+        };
+        QVERIFY(Play(kT0));
+        QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_STOPPED));
+        QVERIFY(!m_pPlayback->IsPlaybacking());
+        m_pPlayback->StopPlayback(); // from here: everything queued has arrived
+        const std::vector<int> codes = m_pObserver->Codes();
+        QCOMPARE(codes.back(), int(Retrova::PLAYBACK_STOPPED));
+        QVERIFY(std::find(codes.begin(), codes.end(), int(Retrova::PLAYBACK_PLAYING)) == codes.end());
+    }
+
     void injectedFailuresAndNotifications()
     {
         SetFiles({{kT0, kT0 + 3600000, 0}});
@@ -555,6 +574,32 @@ private slots:
         QCOMPARE(std::vector<int>(codes.end() - 3, codes.end()),
                  (std::vector<int>{Retrova::PLAYBACK_CLIP_STOPPED, Retrova::PLAYBACK_CLIP_FINISHED,
                                    Retrova::PLAYBACK_STOPPED}));
+    }
+
+    // Smart play: fast outside the events, the events' own speed inside them.
+    void smartPlay()
+    {
+        SetFiles({{kT0, kT0 + 3600000, 0}});
+        Retrova::RecordFileInfo info;
+        info.iCameraID = kCamera;
+        info.i64BeginMs = kT0 + 20000;
+        info.i64EndMs = kT0 + 25000;
+        info.iRecordType = 1;
+        Retrova::CDVRContinuousFile event(info);
+        QVERIFY(!m_pPlayback->SetSmartPlayControlMode(true)); // no events given yet
+        QVERIFY(m_pPlayback->SetSmartPlayControl({&event}));
+        QVERIFY(!m_pPlayback->SetSmartPlayControlSpeed(0, 5));
+        QVERIFY(m_pPlayback->SetSmartPlayControlSpeed(0, 4));
+        QVERIFY(m_pPlayback->SetSmartPlayControlMode(true));
+        QVERIFY(Play(kT0));
+        // 20 s before the event pass at 16 times the speed.
+        QTRY_VERIFY_WITH_TIMEOUT(Shown() >= kT0 + 20000, 4000);
+        QTRY_COMPARE(m_pPlayback->GetPlaybackSpeed(), 0);
+        QVERIFY(Shown() < kT0 + 23000);
+        QVERIFY(m_pPlayback->SetPlaySmartFileIndex(0));
+        QVERIFY(!m_pPlayback->SetPlaySmartFileIndex(1));
+        QVERIFY(m_pPlayback->CancelSmartPlayControl());
+        QCOMPARE(m_pPlayback->GetPlaybackSpeed(), 0);
     }
 
     void snapshotWritesTheFrameShown()

@@ -4,6 +4,7 @@
 #include "RetrovaFixture.h"
 
 #include <retrova/Errors.h>
+#include <retrova/SHAEncrypt.h>
 #include <retrova/PlaybackFile.h>
 #include <retrova/SearchFileCamera.h>
 #include <retrova/SearchLabelFile.h>
@@ -279,6 +280,16 @@ private slots:
         const std::vector<RecordSegment> recorded = Retrova::Simulation::Recordings(5);
         Corvel::Simulation::ResetClock();
         QCOMPARE(recorded.size(), week.size());
+    }
+
+    void shaDigest()
+    {
+        std::string strHash;
+        QCOMPARE(Retrova::SHAEncrypt(strHash, "abc", 1), 64);
+        QCOMPARE(strHash, std::string("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QCOMPARE(Retrova::SHAEncrypt(strHash, "abc", 0), 40);
+        QCOMPARE(strHash, std::string("a9993e364706816aba3e25717850c26c9cd0d89d"));
+        QCOMPARE(Retrova::SHAEncrypt(strHash, "abc", 7), 0);
     }
 
     void tags()
