@@ -29,6 +29,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <utility>
+
 namespace CalyxPlayWindow {
 
 namespace {
@@ -236,10 +238,15 @@ void CLiveViewController::OnUpdateLiveViewState(const CLiveViewEvent& eventLiveV
         break;
     case Lumivue::PREVIEW_RECORD_STARTED:
         m_i64RecordStartTime = Now();
-        Q_FALLTHROUGH();
+        m_strRecordPath = LocalPath(eventLiveView.GetText());
+        m_bRecordStopAsked = false;
+        if (IsPreview() && m_pMenu)
+            m_pMenu->SetRecordState(m_pPreview->IsRecord());
+        break;
     case Lumivue::PREVIEW_RECORD_STATE:
         if (IsPreview() && m_pMenu)
             m_pMenu->SetRecordState(m_pPreview->IsRecord());
+        FollowRecordEnd();
         break;
     case Lumivue::PREVIEW_RECORD_FILE_FINISHED:
         SetRecordFinishFileState(eventLiveView);
@@ -491,7 +498,7 @@ bool CLiveViewController::StopPreview()
         return false;
     calyxdesk::ICamera* pCamera = (!bCycling && IsPreview()) ? GetPreviewCamera() : nullptr;
     if (m_pPreview->IsRecord())
-        m_pPreview->StopRecord();
+        StopRecordAsked();
     if (m_pPreview->IsOpenSound())
         m_pPreview->CloseSound();
     StopTalkOf(pCamera);
@@ -638,9 +645,39 @@ bool CLiveViewController::StartRecord()
     return false;
 }
 
+bool CLiveViewController::StopRecordAsked()
+{
+    m_bRecordStopAsked = true;
+    return m_pPreview->StopRecord();
+}
+
 bool CLiveViewController::StopLocalRecord()
 {
-    return m_pPreview->IsRecord() && m_pPreview->StopRecord();
+    return m_pPreview->IsRecord() && StopRecordAsked();
+}
+
+void CLiveViewController::FollowRecordEnd()
+{
+    if (m_pPreview->IsRecord() || m_strRecordPath.isEmpty())
+        return;
+    const QString strPath = std::exchange(m_strRecordPath, QString());
+    // Asked for, or the stream went away (the file is finished as usual): nothing to tell.
+    if (std::exchange(m_bRecordStopAsked, false) || m_bReconnecting || IsCycling() || !m_pCameraSource)
+        return;
+    calyxdesk::ICamera* pCamera = GetPreviewCamera();
+    const QFileInfo file(strPath);
+    LIVEVIEW_LOG_ERROR(QStringLiteral("The recording ended by itself; the file written so far stays: %1")
+                           .arg(strPath).toUtf8().toStdString());
+    if (file.exists() && file.size() > 0) {
+        // Frames were written until the disk took no more.
+        Info()->ShowInformationAtScreenRightBottom(tr("The disk free space is not enough for recording."),
+                                                   ParentWidget());
+        OnRecordSpaceNotEnough();
+    } else {
+        Info()->ShowLastErrorInfo(
+            Host()->GetErrorInfoByCode(Lumivue::PREVIEW_MODULE_PREVIEW, Lumivue::PREVIEW_ERROR_FILE),
+            CameraName(pCamera), tr("start recording failed."), ParentWidget());
+    }
 }
 
 int CLiveViewController::GetRecordType() const
@@ -819,6 +856,7 @@ bool CLiveViewController::RemoveCamera(int iCameraID)
         return false;
     if (GetPreviewCamera() == pCamera) {
         StopTalkOf(pCamera);
+        m_bRecordStopAsked = true;
         m_pPreview->StopPreview();
         m_pPreview->SetParam(nullptr);
     }

@@ -147,6 +147,8 @@ private:
     void StopTalkOf(calyxdesk::ICamera* pCamera);
     bool TakeSnapshot(calyxdesk::ICamera* pCamera);
     void WriteCycleLog(int iCode) const;
+    bool StopRecordAsked();
+    void FollowRecordEnd();
 
     QPointer<QObject> m_pPlayWindow;
     QWidget* m_pVideoWidget = nullptr;
@@ -158,7 +160,10 @@ private:
     CLiveViewControllerPlugin* m_pCameraSource = nullptr;
     int64_t m_i64RecordStartTime = 0;
     bool m_bEagleDevice = false;
-    bool m_bManualThermometryRunning = false;
+    // The file of the running recording, and whether its end was asked for: a recording
+    // that ends by itself could not be written.
+    QString m_strRecordPath;
+    bool m_bRecordStopAsked = false;
 };
 
 } // namespace CalyxPlayWindow

@@ -27,7 +27,10 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
+
+#include <sys/resource.h>
 #include <memory>
 
 using namespace CalyxPlayWindow;
@@ -41,6 +44,7 @@ constexpr int kZeroChannelCamera = 2;
 constexpr int kCloudCamera = 3;
 constexpr int kFrameMs = 40;   // 25 fps
 constexpr int kWaitMs = 10000;
+constexpr qint64 kWrittenBeforeFull = 40 * 1024;
 
 const char kSite[] = R"({ "cameras": [
   { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
@@ -112,6 +116,8 @@ private slots:
     void streamKeyCheck();
     void recordingIsAPlayableRenamedFile();
     void unreadableRecordIsKept();
+    void recordFolderCannotBeMade();
+    void diskFillsDuringRecording();
     void emailSizeLimit();
     void emailLeavesSnapshotEntry();
     void cyclePauseAndResume();
@@ -377,6 +383,61 @@ void TestLiveViewController::unreadableRecordIsKept()
     QVERIFY(QFileInfo::exists(strPath));
     QCOMPARE(finished.count(), 0);
     QVERIFY(LogCodes(QStringLiteral("Video")).isEmpty());
+}
+
+void TestLiveViewController::recordFolderCannotBeMade()
+{
+    const QString strFile = m_dir.filePath(QStringLiteral("plain-file"));
+    QFile file(strFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    PreviewSim::SetRecordDirectory((strFile + QStringLiteral("/records")).toStdString());
+    QVERIFY(Start(kPlainCamera));
+    QVERIFY(!m_pController->StartRecord());
+    QCOMPARE(NoticeCount(QStringLiteral("Gate start recording failed.")), 1);
+    QCOMPARE(m_pController->GetRecordType(), -1);
+}
+
+void TestLiveViewController::diskFillsDuringRecording()
+{
+    QVERIFY(Start(kPlainCamera));
+    QSignalSpy states(m_pController.get(), &CLiveViewController::SignalUpdateLiveViewState);
+    QVERIFY(m_pController->StartRecord());
+    QTRY_VERIFY_WITH_TIMEOUT(Types(states).contains(Lumivue::PREVIEW_RECORD_STARTED), kWaitMs);
+    QString strPath;
+    for (const QList<QVariant>& args : states) {
+        const CLiveViewEvent event = args.at(0).value<CLiveViewEvent>();
+        if (event.GetType() == Lumivue::PREVIEW_RECORD_STARTED)
+            strPath = QString::fromStdString(event.GetText());
+    }
+    // Until a complete piece of the file has reached the disk.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(strPath).size() > kWrittenBeforeFull, 4 * kWaitMs);
+
+    // The disk is full from now on: no file of this process grows further.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit full = old;
+    full.rlim_cur = static_cast<rlim_t>(QFileInfo(strPath).size() + 1024);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const QString strNotice = QStringLiteral("The disk free space is not enough for recording.");
+    // The file grows in large steps: the next one fails.
+    const bool bNoticed = QTest::qWaitFor([&] { return NoticeCount(strNotice) == 1; }, 4 * kWaitMs);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+    QVERIFY(bNoticed);
+    QVERIFY(!m_pController->IsRecording());
+    QCOMPARE(m_pController->GetRecordType(), -1);
+
+    // What was written stays, under its own name, and plays.
+    QVERIFY(QFileInfo::exists(strPath));
+    MediaKit::CMediaDecoder decoder;
+    QVERIFY(decoder.Open(strPath.toStdString()));
+    QImage image;
+    int64_t i64Pts = 0;
+    int iFrames = 0;
+    while (decoder.ReadFrame(image, i64Pts) && !MediaKit::CStampReader::Read(image).empty())
+        ++iFrames;
+    QVERIFY2(iFrames >= 25, qPrintable(QString::number(iFrames)));
 }
 
 void TestLiveViewController::emailSizeLimit()
