@@ -6,10 +6,14 @@
 #include "RecordFileName.h"
 #include "ZeroChannelZoomConfig.h"
 
+#include <thermometry/LiveManualThermometryData.h>
+#include <thermometry/ThermometricData.h>
+#include <ui/CustomCaptureDialog.h>
 #include <ui/LiveViewMenuMgr.h>
 
 #include <calyxdesk/IAbstractDevice.h>
 #include <calyxdesk/ICamera.h>
+#include <calyxguitoolkit/RegExpValidator.h>
 #include <corvel/GuidUtil.h>
 #include <corvel/LastError.h>
 #include <corvel/TimeUtil.h>
@@ -62,6 +66,7 @@ constexpr int kRecordTypeNone = -1;
 constexpr int kZoomErrorModule = 1;          // the device SDK's errors
 constexpr uint32_t kWrongStreamKey = 1111;
 constexpr int kGuidDigestChars = 32;
+constexpr int kFileNameValidator = 64;
 
 // Cloud devices take their own stream codes for main and sub stream.
 int CloudStreamCode(int iCode)
@@ -579,6 +584,61 @@ std::string CLiveViewController::GetSkyletSession() const
     return m_pPreview ? m_pPreview->GetSkyletSession() : std::string();
 }
 
+bool CLiveViewController::RegisterDrawFun(Lumivue::DrawFun pfnDraw, QObject* pWindow)
+{
+    if (!HasCurrentCamera())
+        return false;
+    m_pPreview->RegisterDrawFun(pfnDraw, pWindow);
+    return true;
+}
+
+void CLiveViewController::OnThermometricData(int /*iPort*/, Lumivue::ThermometricDataInfo* pInfo, void* pUser)
+{
+    if (!pInfo || !pUser || !pInfo->pData)
+        return;
+    static_cast<CThermometricData*>(pUser)->OnThermometricData(pInfo->pData,
+                                                               static_cast<int>(Lumivue::kThermometricDataLength));
+}
+
+void CLiveViewController::RegisterThermometricData(CThermometricData* pData)
+{
+    m_pPreview->RegisterThermometricDataFun(m_pPreview->GetPlayPort(), &CLiveViewController::OnThermometricData,
+                                            pData);
+}
+
+void CLiveViewController::UnregisterThermometricData()
+{
+    m_pPreview->RegisterThermometricDataFun(m_pPreview->GetPlayPort(), nullptr, nullptr);
+}
+
+bool CLiveViewController::StartManualThermometry(CLiveManualThermometryData* pData)
+{
+    if (!pData || !HasCurrentCamera())
+        return false;
+    m_bManualThermometryRunning = pData->StartReceiveData(GetPreviewCamera());
+    return true;
+}
+
+bool CLiveViewController::StopManualThermometry(CLiveManualThermometryData* pData)
+{
+    if (!pData)
+        return false;
+    const bool bStopped = pData->StopReceiveData();
+    pData->ClearRules();
+    return bStopped;
+}
+
+bool CLiveViewController::IsManualThermometrySupported() const
+{
+    calyxdesk::ICamera* pCamera = GetPreviewCamera();
+    if (!IsPreview() || !pCamera)
+        return false;
+    // The device record carries one thermometry flag for all its channels.
+    const auto* pDevice =
+        dynamic_cast<calyxdesk::IAbstractMorrowDevice*>(Host()->GetIDeviceByGUID(pCamera->GetDeviceGUID()));
+    return pDevice && pDevice->GetAbilityRecord().bSupportThermometry;
+}
+
 bool CLiveViewController::EagleEyeRotate(void* pTransform)
 {
     return IsPreview() && m_pPreview->EagleEyeRotate(pTransform);
@@ -767,6 +827,30 @@ bool CLiveViewController::Snapshot(calyxdesk::ICamera* pCamera)
 bool CLiveViewController::SnapshotPreviewCamera()
 {
     return HasCurrentCamera() && Snapshot(GetPreviewCamera());
+}
+
+bool CLiveViewController::CustomSnapshot()
+{
+    calyxdesk::ICamera* pCamera = GetPreviewCamera();
+    if (!IsPreview() || !pCamera || !TakeSnapshot(pCamera))
+        return false;
+    const QString strPath = LocalPath(m_pPreview->GetLastSnapshotPath());
+    const int iSlash = qMax(strPath.lastIndexOf(QLatin1Char('/')), strPath.lastIndexOf(QLatin1Char('\\')));
+    const QString strFileName = strPath.mid(iSlash + 1);
+
+    CCustomCaptureDialog dialog(ParentWidget());
+    dialog.setWindowTitle(tr("Custom Snapshot"));
+    dialog.SetName(strFileName);
+    auto* pValidator = new CalyxGUIToolkit::CRegExpValidator(kFileNameValidator, &dialog);
+    dialog.SetValidator(pValidator);
+    dialog.SetImagePath(strPath, strFileName);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QString strNewPath = dialog.GetFilePath();
+    m_pPreview->SetLastSnapshotPath(LocalPath(strNewPath));
+    Info()->ShowSnapshotAtScreenRightBottom(strNewPath, ParentWidget());
+    Host()->WriteSnapshotLog(kLogSnapshot, pCamera->GetCameraStruct(), strNewPath);
+    return true;
 }
 
 bool CLiveViewController::CheckEmailAttachment(const QString& strPicturePath)

@@ -33,6 +33,9 @@ namespace Sonivar {
 struct Sharp;
 }
 
+class CThermometricData;
+class CLiveManualThermometryData;
+
 namespace CalyxPlayWindow {
 
 class CLiveViewControllerPlugin;
@@ -70,6 +73,14 @@ public:
     // True only when the device rejected the camera's stored stream key.
     bool CheckStreamKey(calyxdesk::ICamera* pCamera);
     std::string GetSkyletSession() const;
+    // The tile's drawing over each frame (the window is the callback's user value).
+    bool RegisterDrawFun(Lumivue::DrawFun pfnDraw, QObject* pWindow);
+    void RegisterThermometricData(CThermometricData* pData);
+    void UnregisterThermometricData();
+    bool StartManualThermometry(CLiveManualThermometryData* pData);
+    static bool StopManualThermometry(CLiveManualThermometryData* pData);
+    bool IsManualThermometryRunning() const { return m_bManualThermometryRunning; }
+    bool IsManualThermometrySupported() const;
     bool EagleEyeRotate(void* pTransform);
     bool EagleEyeSetParam(int iParamType, void* pParams);
     bool IsEagleDevice() const { return m_bEagleDevice; }
@@ -87,6 +98,7 @@ public:
     void SetRecordFinishFileState(const CLiveViewEvent& event);
     bool Snapshot(calyxdesk::ICamera* pCamera);
     bool SnapshotPreviewCamera();
+    bool CustomSnapshot();
     bool EmailSnapshot();
     // The size rule of a mailed picture: false (with the notice) when it is too large or unreadable.
     bool CheckEmailAttachment(const QString& strPicturePath);
@@ -145,6 +157,7 @@ private:
     void ShowReconnectSucceeded(calyxdesk::ICamera* pCamera, bool bWasReconnecting);
     void ShowReconnectNotice(calyxdesk::ICamera* pCamera, int iErrorModule, int iErrorCode);
     void StopTalkOf(calyxdesk::ICamera* pCamera);
+    static void OnThermometricData(int iPort, Lumivue::ThermometricDataInfo* pInfo, void* pUser);
     bool TakeSnapshot(calyxdesk::ICamera* pCamera);
     void WriteCycleLog(int iCode) const;
     bool StopRecordAsked();
@@ -164,6 +177,7 @@ private:
     // that ends by itself could not be written.
     QString m_strRecordPath;
     bool m_bRecordStopAsked = false;
+    bool m_bManualThermometryRunning = false;
 };
 
 } // namespace CalyxPlayWindow

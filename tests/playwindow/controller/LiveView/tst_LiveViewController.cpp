@@ -5,6 +5,7 @@
 #include <controller/LiveView/LiveViewController.h>
 #include <controller/LiveView/LiveViewControllerPlugin.h>
 #include <controller/LiveView/PreviewCycleWrapper.h>
+#include <ui/CustomCaptureDialog.h>
 
 #include <calyxdesk/ICamera.h>
 #include <featrix/Simulation.h>
@@ -17,7 +18,11 @@
 #include <tessarel/PublicClientController.h>
 #include <tessarel/Simulation.h>
 
+#include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -118,6 +123,8 @@ private slots:
     void unreadableRecordIsKept();
     void recordFolderCannotBeMade();
     void diskFillsDuringRecording();
+    void customSnapshot_data();
+    void customSnapshot();
     void emailSizeLimit();
     void emailLeavesSnapshotEntry();
     void cyclePauseAndResume();
@@ -438,6 +445,45 @@ void TestLiveViewController::diskFillsDuringRecording()
     while (decoder.ReadFrame(image, i64Pts) && !MediaKit::CStampReader::Read(image).empty())
         ++iFrames;
     QVERIFY2(iFrames >= 25, qPrintable(QString::number(iFrames)));
+}
+
+void TestLiveViewController::customSnapshot_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("renamed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestLiveViewController::customSnapshot()
+{
+    QFETCH(bool, accept);
+    QVERIFY(Start(kPlainCamera));
+    QTimer::singleShot(0, [&] {
+        auto* pDialog = qobject_cast<CCustomCaptureDialog*>(QApplication::activeModalWidget());
+        QVERIFY(pDialog);
+        QCOMPARE(pDialog->windowTitle(), QStringLiteral("Custom Snapshot"));
+        auto* pEdit = pDialog->findChild<QLineEdit*>(QStringLiteral("m_pEditName"));
+        QVERIFY(pEdit);
+        QVERIFY(pEdit->text().startsWith(QStringLiteral("Camera1_")));
+        if (!accept) {
+            pDialog->reject();
+            return;
+        }
+        pEdit->setText(QStringLiteral("front door"));
+        pDialog->GetOKBtn()->click();
+    });
+    const bool bOk = m_pController->CustomSnapshot();
+    QCOMPARE(bOk, accept);
+    const QString strLast = QString::fromLocal8Bit(m_pController->Preview()->GetLastSnapshotPath().c_str());
+    if (accept) {
+        QCOMPARE(QFileInfo(strLast).fileName(), QStringLiteral("front door.jpg"));
+        QVERIFY(QFileInfo::exists(strLast));
+        QCOMPARE(LogCodes(QStringLiteral("Snapshot")), QList<int>({204}));
+        QCOMPARE(HostSim::OperationLogs().last().strDetail, strLast);
+    } else {
+        QVERIFY(LogCodes(QStringLiteral("Snapshot")).isEmpty());
+        QVERIFY(!QFileInfo::exists(strLast));
+    }
 }
 
 void TestLiveViewController::emailSizeLimit()
