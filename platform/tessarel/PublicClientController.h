@@ -3,6 +3,7 @@
 #include <calyxdesk/CameraStruct.h>
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -63,6 +64,9 @@ public:
     bool IsVoiceTalk();
     void SetVoiceChannel(unsigned int uChannel);
     unsigned int VoiceChannel() const;
+    // A camera's tracking: 1 off, 2 on; TrackEnable switches it and returns the new state.
+    int GetTrackEnable(calyxdesk::ICamera* pCamera, bool bShowError, QWidget* pParent);
+    int TrackEnable(calyxdesk::ICamera* pCamera, bool bShowError, QWidget* pParent);
 
     // Settings.
     bool IsShowPlayWindowToolbar();
@@ -93,4 +97,5 @@ private:
     bool CheckRight(int iRight, QWidget* pParent, int iWay);
     QString m_strVoiceTalkCamera;
     unsigned int m_uVoiceChannel = 0;
+    QSet<int> m_trackingCameras;
 };

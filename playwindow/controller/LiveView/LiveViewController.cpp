@@ -19,6 +19,7 @@
 #include <corvel/TimeUtil.h>
 #include <featrix/ChannelInfoAbility.h>
 #include <featrix/ConfigCapXML.h>
+#include <featrix/EventAbility.h>
 #include <lumivue/PreviewICamera.h>
 #include <lumivue/SHAEncrypt.h>
 #include <pavosdk/PavoSDK.h>
@@ -67,6 +68,9 @@ constexpr int kZoomErrorModule = 1;          // the device SDK's errors
 constexpr uint32_t kWrongStreamKey = 1111;
 constexpr int kGuidDigestChars = 32;
 constexpr int kFileNameValidator = 64;
+constexpr int kAbilityMissing = 23;   // the device has no such ability document
+constexpr int kTrackOff = 1;
+constexpr int kTrackOn = 2;
 
 // Cloud devices take their own stream codes for main and sub stream.
 int CloudStreamCode(int iCode)
@@ -447,7 +451,42 @@ void CLiveViewController::OnMenuShow()
 {
     if (!m_pMenu || !HasCurrentCamera())
         return;
+    calyxdesk::ICamera* pCamera = GetPreviewCamera();
+    const std::string strKey = pCamera->GetDeviceKeyText();
+    const std::string strKey2 = pCamera->GetDeviceKeyText2();
+    const int iChannel = pCamera->GetChannelNumber();
+    Featrix::Track track;
+    if (!Featrix::EventAbility::GetTrackAbility(strKey, strKey2, iChannel, track)) {
+        Featrix::EventAbility ability;
+        int iError = 0;
+        if (Featrix::EventAbility::GetEventAbility(ability, iError, pCamera->GetLoginID(), iChannel)
+            || iError == kAbilityMissing) {
+            track = ability.track;
+            Featrix::EventAbility::SaveTrackAbility(strKey, strKey2, iChannel, track);
+        }
+    }
+    if (track.bSupportTrack) {
+        m_pMenu->SetActionVisible(CLiveViewMenuMgr::TrackAction, true);
+        const int iTrack = GetTrackEnable();
+        // The entry offers the opposite of the current state.
+        if (iTrack == kTrackOn)
+            m_pMenu->SetTrackState(false);
+        else if (iTrack == kTrackOff)
+            m_pMenu->SetTrackState(true);
+    } else {
+        m_pMenu->SetActionVisible(CLiveViewMenuMgr::TrackAction, false);
+    }
     m_pMenu->SetActionVisible(CLiveViewMenuMgr::EagleViewAction, m_bEagleDevice);
+}
+
+int CLiveViewController::GetTrackEnable()
+{
+    return HasCurrentCamera() ? Host()->GetTrackEnable(GetPreviewCamera(), true, ParentWidget()) : 0;
+}
+
+int CLiveViewController::TrackEnable()
+{
+    return HasCurrentCamera() ? Host()->TrackEnable(GetPreviewCamera(), true, ParentWidget()) : 0;
 }
 
 void CLiveViewController::OnDrawDigitalZoom(const QVector<Sonivar::Sharp>& vsSharp)

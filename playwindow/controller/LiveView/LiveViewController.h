@@ -81,6 +81,9 @@ public:
     static bool StopManualThermometry(CLiveManualThermometryData* pData);
     bool IsManualThermometryRunning() const { return m_bManualThermometryRunning; }
     bool IsManualThermometrySupported() const;
+    // 1 tracking off, 2 on; 0 while not previewing.
+    int GetTrackEnable();
+    int TrackEnable();
     bool EagleEyeRotate(void* pTransform);
     bool EagleEyeSetParam(int iParamType, void* pParams);
     bool IsEagleDevice() const { return m_bEagleDevice; }

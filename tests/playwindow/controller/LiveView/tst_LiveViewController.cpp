@@ -6,6 +6,7 @@
 #include <controller/LiveView/LiveViewControllerPlugin.h>
 #include <controller/LiveView/PreviewCycleWrapper.h>
 #include <ui/CustomCaptureDialog.h>
+#include <ui/LiveViewMenuMgr.h>
 
 #include <calyxdesk/ICamera.h>
 #include <featrix/Simulation.h>
@@ -18,6 +19,7 @@
 #include <tessarel/PublicClientController.h>
 #include <tessarel/Simulation.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
@@ -47,6 +49,7 @@ namespace {
 constexpr int kPlainCamera = 1;
 constexpr int kZeroChannelCamera = 2;
 constexpr int kCloudCamera = 3;
+constexpr int kDomeCamera = 4;
 constexpr int kFrameMs = 40;   // 25 fps
 constexpr int kWaitMs = 10000;
 constexpr qint64 kWrittenBeforeFull = 40 * 1024;
@@ -57,6 +60,8 @@ const char kSite[] = R"({ "cameras": [
   { "id": 2, "name": "Composite", "deviceCategory": 101, "deviceGuid": "{dev-2}", "channel": 0,
     "width": 320, "height": 180, "fps": 25 },
   { "id": 3, "name": "Cloud", "deviceCategory": 100, "deviceGuid": "{dev-3}", "channel": 1,
+    "width": 320, "height": 180, "fps": 25 },
+  { "id": 4, "name": "Dome", "deviceCategory": 101, "deviceGuid": "{dev-4}", "channel": 1, "ptz": true,
     "width": 320, "height": 180, "fps": 25 } ] })";
 
 class CHostCameras : public CLiveViewControllerPlugin
@@ -129,6 +134,7 @@ private slots:
     void emailLeavesSnapshotEntry();
     void cyclePauseAndResume();
     void zeroChannelZoom();
+    void menuFollowsLiveView();
 
 private:
     bool Start(int iCameraID, int iCode = 100);
@@ -593,6 +599,48 @@ void TestLiveViewController::zeroChannelZoom()
     QVERIFY(!m_pController->ZeroChannelZoom(0.1f, 0.1f, false));
     QCOMPARE(PavoSDK::Simulation::Journal("PAVO_SetDVRConfig").size(), size_t(0));
     QCOMPARE(NoticeCount(QStringLiteral("Composite Zoom control failure.")), 1);
+}
+
+void TestLiveViewController::menuFollowsLiveView()
+{
+    auto* pMenu = new CLiveViewMenuMgr(m_pWindow.get());
+    QList<int> ids;
+    for (int i = CLiveViewMenuMgr::PreviewAction; i <= CLiveViewMenuMgr::TemperatureDisplayAction; ++i)
+        ids << i;
+    pMenu->CreateMenu(ids);
+    m_pController = std::make_unique<CLiveViewController>(m_pWindow.get(), m_pVideo, pMenu, &m_cameras);
+    auto enabled = [pMenu](int iId) { return pMenu->GetAction(iId)->isEnabled(); };
+    QVERIFY(!enabled(CLiveViewMenuMgr::RecordAction));
+    QVERIFY(!enabled(CLiveViewMenuMgr::SnapshotAction));
+
+    QVERIFY(Start(kDomeCamera));
+    QTRY_VERIFY(enabled(CLiveViewMenuMgr::RecordAction));
+    QVERIFY(enabled(CLiveViewMenuMgr::SnapshotAction));
+    QVERIFY(!enabled(CLiveViewMenuMgr::VCAConfigAction));
+    QCOMPARE(pMenu->GetAction(CLiveViewMenuMgr::CameraStateAction)->text(), QStringLiteral("Camera State"));
+
+    // The dome can track: the entry shows and says what a click does.
+    emit pMenu->SignalMenuShow();
+    QAction* pTrack = pMenu->GetAction(CLiveViewMenuMgr::TrackAction);
+    QVERIFY(pTrack->isVisible());
+    QCOMPARE(pTrack->text(), QStringLiteral("Enable Track"));
+    QCOMPARE(m_pController->TrackEnable(), 2);
+    emit pMenu->SignalMenuShow();
+    QCOMPARE(pTrack->text(), QStringLiteral("Disable Track"));
+    QCOMPARE(m_pController->TrackEnable(), 1);
+    QVERIFY(!pMenu->GetAction(CLiveViewMenuMgr::EagleViewAction)->isVisible());
+
+    // A fixed camera cannot.
+    QVERIFY(Start(kPlainCamera));
+    emit pMenu->SignalMenuShow();
+    QVERIFY(!pTrack->isVisible());
+
+    QVERIFY(m_pController->StartRecord());
+    QTRY_VERIFY(pMenu->GetAction(CLiveViewMenuMgr::RecordAction)->text() != QStringLiteral("Start Recording"));
+    QVERIFY(m_pController->StopPreview());
+    QTRY_VERIFY(!enabled(CLiveViewMenuMgr::RecordAction));
+    QCOMPARE(pMenu->GetAction(CLiveViewMenuMgr::RecordAction)->text(), QStringLiteral("Start Recording"));
+    QCOMPARE(m_pController->GetTrackEnable(), 0);
 }
 
 QTEST_MAIN(TestLiveViewController)
