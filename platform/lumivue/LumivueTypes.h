@@ -1,0 +1,126 @@
+#pragma once
+// Plain types of the preview library's interface.
+
+#include <gdi/Gdi.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Lumivue {
+
+// Live-view state codes of the preview notification.
+enum PreviewNotifyCode {
+    PREVIEW_STARTED = 0,
+    PREVIEW_STOPPED = 1,
+    PREVIEW_RECORD_STARTED = 2,
+    PREVIEW_RECORD_STATE = 3,
+    PREVIEW_RECORD_FILE_FINISHED = 4,
+    PREVIEW_RECORD_DISK_FULL = 5,
+    PREVIEW_RECONNECTED = 6,
+    PREVIEW_RECONNECTING = 7,
+    PREVIEW_CONNECTING = 8,
+    PREVIEW_SOUND_OPENED = 9,
+    PREVIEW_SOUND_CLOSED = 10,
+    PREVIEW_PICTURE_SHOWN = 12,
+    PREVIEW_STREAM_ENCRYPTED = 13,
+    PREVIEW_VOICE_TALK_EXCEPTION = 15,
+    PREVIEW_PTZ_EXCEPTION = 16,
+    PREVIEW_PTZ_CONTROL_FAILED = 17,
+    PREVIEW_SKYLET_MESSAGE_1 = 18,
+    PREVIEW_SKYLET_MESSAGE_2 = 19,
+    PREVIEW_RESTART = 21,
+};
+
+// Error modules the library reports with its errors.
+enum PreviewErrorModule {
+    PREVIEW_MODULE_NONE = 0,
+    PREVIEW_MODULE_DEVICE = 1,    // the device SDK
+    PREVIEW_MODULE_PREVIEW = 2,   // this library
+    PREVIEW_MODULE_STREAM = 3,    // the stream source (network, decoder)
+};
+
+// Error codes of PREVIEW_MODULE_PREVIEW and PREVIEW_MODULE_STREAM.
+enum PreviewErrorCode {
+    PREVIEW_ERROR_NONE = 0,
+    PREVIEW_ERROR_NO_CAMERA = 1,
+    PREVIEW_ERROR_NOT_PREVIEWING = 2,
+    PREVIEW_ERROR_NO_WINDOW = 3,
+    PREVIEW_ERROR_NOT_SUPPORTED = 4,
+    PREVIEW_ERROR_NO_PICTURE = 5,
+    PREVIEW_ERROR_FILE = 6,
+    PREVIEW_ERROR_STREAM_OPEN = 10,
+    PREVIEW_ERROR_STREAM_LOST = 11,
+    PREVIEW_ERROR_STREAM_ENDED = 12,
+};
+
+// One notification of a preview object, delivered on the object's thread.
+struct PreviewNotifyInfo
+{
+    int iCode = PREVIEW_STOPPED;
+    int iCameraID = -1;
+    std::string strText;
+    int iErrorModule = 0;
+    int iErrorCode = 0;
+};
+
+// Drawing callback: the player's port, a device context over the frame, the user value.
+typedef void (*DrawFun)(int iPort, HDC hDC, void* pUser);
+
+constexpr unsigned int kThermometricDataLength = 8540;
+
+// The thermometry data the player attaches to a thermal camera's frame.
+struct ThermometricDataInfo
+{
+    unsigned char* pData = nullptr;   // kThermometricDataLength bytes
+    unsigned int uLength = 0;
+};
+typedef void (*ThermometricDataFun)(int iPort, ThermometricDataInfo* pInfo, void* pUser);
+
+// An overlay shape drawn over the picture, in window pixels.
+struct RegionShape
+{
+    enum Kind { Rectangle = 1, FilledDot = 3, Text = 7, Cross = 9 };
+    int iType = 0;
+    bool bFill = false;
+    unsigned int uColor = 0x00FFFFFF;     // COLORREF 0x00BBGGRR
+    std::vector<std::pair<int, int>> points;
+    std::string strText;                  // local 8-bit
+    bool bText = false;
+};
+
+// The temperature at a point of a thermal camera's picture.
+struct TemperatureReading
+{
+    float fMax = 0.f;
+    float fMin = 0.f;
+    float fAverage = 0.f;
+    float fDifference = 0.f;
+    float fCurrent = 0.f;
+    int iUnit = 0;          // 0 Celsius, 1 Fahrenheit, 2 kelvin
+    bool bPresent = false;  // false: no value at that point (not a thermal camera)
+    int iRuleType = 0;      // 3 point, 2 line, other region
+};
+
+// Eagle-eye (fish-eye) parameter type that enters or leaves the panoramic view.
+constexpr int kEagleEyePanoramicParam = 1177;
+
+// A fish-eye view's preset and patrol store.
+struct FishEyePresetInfo
+{
+    int iPresetID = 0;
+    std::string strName;
+    float fX = 0.f;
+    float fY = 0.f;
+    float fZoom = 1.f;
+};
+
+struct FishEyeCruisePathInfo
+{
+    int iPathID = 0;
+    std::string strName;
+    std::vector<int> vcPresetIDs;
+};
+
+} // namespace Lumivue

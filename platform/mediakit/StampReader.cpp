@@ -1,0 +1,231 @@
+#include "StampReader.h"
+#include "StampBits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace MediaKit {
+
+namespace {
+
+using namespace FrameStamp;
+
+constexpr int kThreshold = 128;
+constexpr int kMinContrast = 60;
+constexpr double kCellMargin = 0.2;   // a cell's level must clear the middle by this share of the contrast
+
+struct Edge
+{
+    double dPos;     // sub-pixel position of the threshold crossing
+    bool bToWhite;
+};
+
+class CGrayImage
+{
+public:
+    explicit CGrayImage(const QImage& image) : m_image(image.convertToFormat(QImage::Format_Grayscale8)) {}
+
+    int Width() const { return m_image.width(); }
+    int Height() const { return m_image.height(); }
+    int At(int x, int y) const { return m_image.constScanLine(y)[x]; }
+    const uchar* Row(int y) const { return m_image.constScanLine(y); }
+
+    // Mean level of the box around (x, y), clipped to the image.
+    double Mean(double x, double y, int iRadiusX, int iRadiusY) const
+    {
+        const int cx = static_cast<int>(std::floor(x));
+        const int cy = static_cast<int>(std::floor(y));
+        int iSum = 0;
+        int iCount = 0;
+        for (int yy = std::max(0, cy - iRadiusY); yy <= std::min(Height() - 1, cy + iRadiusY); ++yy)
+            for (int xx = std::max(0, cx - iRadiusX); xx <= std::min(Width() - 1, cx + iRadiusX); ++xx) {
+                iSum += At(xx, yy);
+                ++iCount;
+            }
+        return iCount ? double(iSum) / iCount : -1.0;
+    }
+
+    // Walks from (x, y) in direction iStep (+1 down, -1 up) while the colour stays
+    // as at the start; the sub-pixel edge where it changes, or the image border.
+    double VerticalEdge(int x, int y, int iStep) const
+    {
+        const bool bWhite = At(x, y) >= kThreshold;
+        int yy = y;
+        while (true) {
+            const int next = yy + iStep;
+            if (next < 0)
+                return 0.0;
+            if (next >= Height())
+                return Height();
+            if ((At(x, next) >= kThreshold) != bWhite) {
+                const int a = At(x, yy);
+                const int b = At(x, next);
+                const double f = (kThreshold - a) / double(b - a);
+                return yy + 0.5 + iStep * f;
+            }
+            yy = next;
+        }
+    }
+
+private:
+    QImage m_image;
+};
+
+std::vector<Edge> RowEdges(const uchar* pRow, int iWidth)
+{
+    std::vector<Edge> edges;
+    bool bWhite = pRow[0] >= kThreshold;
+    for (int x = 1; x < iWidth; ++x) {
+        const bool b = pRow[x] >= kThreshold;
+        if (b == bWhite)
+            continue;
+        const double f = (kThreshold - pRow[x - 1]) / double(pRow[x] - pRow[x - 1]);
+        edges.push_back({x - 0.5 + f, b});
+        bWhite = b;
+    }
+    return edges;
+}
+
+bool SimilarSpan(double dSpan, double dCell)
+{
+    return std::abs(dSpan - dCell) <= 0.3 * dCell + 0.8;
+}
+
+// Decodes the stamp whose left edge is x0 with cells dCell wide, found on scanline y
+// inside its first row.
+bool DecodeAt(const CGrayImage& gray, double x0, double dCell, int y, StampInfo& info)
+{
+    // The edge between the two rows, and each row's height, from the sync columns:
+    // content above or below the band can only lengthen a run, so the shortest counts.
+    std::vector<double> mids;
+    double dTop = 1e9;
+    double dBottom = 1e9;
+    for (int iCell = 0; iCell < kCellsPerRow; ++iCell) {
+        if (iCell == kSyncCells)
+            iCell = kCellsPerRow - kSyncCells;
+        const int x = static_cast<int>(std::floor(x0 + dCell * (iCell + 0.5)));
+        if (x < 0 || x >= gray.Width())
+            return false;
+        if ((gray.At(x, y) >= kThreshold) != details::IsSyncCellWhite(0, iCell))
+            return false;
+        const double dMid = gray.VerticalEdge(x, y, +1);
+        const int yBelow = static_cast<int>(std::floor(dMid + 0.5));
+        if (yBelow >= gray.Height())
+            return false;
+        mids.push_back(dMid);
+        dTop = std::min(dTop, dMid - gray.VerticalEdge(x, y, -1));
+        dBottom = std::min(dBottom, gray.VerticalEdge(x, yBelow, +1) - dMid);
+    }
+    std::sort(mids.begin(), mids.end());
+    const double dMid = mids[mids.size() / 2];
+    if (mids.back() - mids.front() > 2.0 + 0.1 * dCell)
+        return false;
+    if (dTop < 1.5 || dBottom < 1.5 || std::abs(dTop - dBottom) > 0.3 * std::max(dTop, dBottom) + 1.5)
+        return false;
+    const double dRow = (dTop + dBottom) / 2.0;
+    const double y0 = dMid - dTop;
+
+    const int iRadiusX = std::max(0, static_cast<int>(dCell * 0.2));
+    const int iRadiusY = std::max(0, static_cast<int>(dRow * 0.2));
+    double levels[kRows][kCellsPerRow];
+    double dWhite = 0.0;
+    double dBlack = 0.0;
+    for (int iRow = 0; iRow < kRows; ++iRow) {
+        const double yc = y0 + dRow * (iRow + 0.5);
+        for (int iCell = 0; iCell < kCellsPerRow; ++iCell) {
+            levels[iRow][iCell] = gray.Mean(x0 + dCell * (iCell + 0.5), yc, iRadiusX, iRadiusY);
+            if (levels[iRow][iCell] < 0)
+                return false;
+            if (iCell < kSyncCells || iCell >= kCellsPerRow - kSyncCells)
+                (details::IsSyncCellWhite(iRow, iCell) ? dWhite : dBlack) += levels[iRow][iCell];
+        }
+    }
+    constexpr int kSyncPerColour = kRows * kSyncCells;  // half of all sync cells
+    dWhite /= kSyncPerColour;
+    dBlack /= kSyncPerColour;
+    const double dContrast = dWhite - dBlack;
+    if (dContrast < kMinContrast)
+        return false;
+    const double dMiddle = (dWhite + dBlack) / 2.0;
+    std::vector<bool> bits;
+    for (int iRow = 0; iRow < kRows; ++iRow)
+        for (int iCell = 0; iCell < kCellsPerRow; ++iCell) {
+            const double v = levels[iRow][iCell];
+            if (std::abs(v - dMiddle) < kCellMargin * dContrast)
+                return false;
+            const bool bWhite = v > dMiddle;
+            if (iCell < kSyncCells || iCell >= kCellsPerRow - kSyncCells) {
+                if (bWhite != details::IsSyncCellWhite(iRow, iCell))
+                    return false;
+            } else {
+                bits.push_back(bWhite);
+            }
+        }
+    if (!details::Decode(bits, info.iCameraID, info.i64Ms))
+        return false;
+    info.rect = QRect(static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                      static_cast<int>(std::lround(dCell * kCellsPerRow)),
+                      static_cast<int>(std::lround(dRow * kRowFraction)));
+    return true;
+}
+
+} // namespace
+
+std::vector<StampInfo> CStampReader::Read(const QImage& image)
+{
+    std::vector<StampInfo> found;
+    if (image.isNull() || image.width() < kCellsPerRow || image.height() < kRows * 2)
+        return found;
+    const CGrayImage gray(image);
+    // The band each found stamp covers; later scanlines skip it.
+    std::vector<QRect> bands;
+    auto inBand = [&bands](double x, int y) {
+        return std::any_of(bands.begin(), bands.end(), [x, y](const QRect& r) {
+            return y >= r.top() && y <= r.bottom() && x >= r.left() - 2 && x <= r.right() + 2;
+        });
+    };
+    for (int y = 0; y < gray.Height(); ++y) {
+        const std::vector<Edge> edges = RowEdges(gray.Row(y), gray.Width());
+        const int n = static_cast<int>(edges.size());
+        for (int k = 0; k + 2 < n; ++k) {
+            // Start sync of row 0: white | black | white | black: edges at 1, 2 and 3 cells.
+            if (edges[k].bToWhite || !edges[k + 1].bToWhite || edges[k + 2].bToWhite)
+                continue;
+            const double a = edges[k + 1].dPos - edges[k].dPos;
+            const double b = edges[k + 2].dPos - edges[k + 1].dPos;
+            if (a < 1.5 || b < 1.5 || std::abs(a - b) > 0.3 * std::max(a, b) + 0.8)
+                continue;
+            const double dCell0 = (a + b) / 2.0;
+            if (k > 0 && edges[k].dPos - edges[k - 1].dPos < 0.6 * dCell0)
+                continue;
+            if (inBand(edges[k].dPos, y))
+                continue;
+            // End sync: black | white | black | white: edges at 41, 42 and 43 cells.
+            const double dExpected = edges[k + 1].dPos + 40.0 * dCell0;
+            const double dWindow = 0.06 * 40.0 * dCell0 + 1.0;
+            for (int m = k + 3; m + 1 < n; ++m) {
+                if (edges[m].dPos > dExpected + dWindow)
+                    break;
+                if (edges[m].dPos < dExpected - dWindow || edges[m].bToWhite)
+                    continue;
+                if (!edges[m - 1].bToWhite || !edges[m + 1].bToWhite)
+                    continue;
+                if (!SimilarSpan(edges[m].dPos - edges[m - 1].dPos, dCell0)
+                    || !SimilarSpan(edges[m + 1].dPos - edges[m].dPos, dCell0))
+                    continue;
+                const double dCell = (edges[m].dPos - edges[k + 1].dPos) / 40.0;
+                const double x0 = edges[k + 1].dPos - 2.0 * dCell;
+                StampInfo info;
+                if (DecodeAt(gray, x0, dCell, y, info)) {
+                    found.push_back(info);
+                    bands.push_back(QRect(info.rect.x(), info.rect.y(), info.rect.width(),
+                                          BandHeight(info.rect.height()) + 2));
+                    break;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace MediaKit

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace MediaKit {
+
+// The address with the password of its user part replaced by "***"
+// ("rtsp://user:***@host/..."): the only form of an address to print or log.
+std::string MaskUrl(const std::string& strUrl);
+// The same for every address inside a free text (FFmpeg's own messages).
+std::string MaskUrlsInText(const std::string& strText);
+
+} // namespace MediaKit

@@ -1,0 +1,1107 @@
+// The preview library stand-in: its thread, its callbacks, frames shown in a window, PTZ, url streams.
+
+#include <lumivue/FishEyePTZCtrlStream.h>
+#include <lumivue/PTZCtrlStream.h>
+#include <lumivue/PreviewICamera.h>
+#include <lumivue/PreviewObserver.h>
+#include <lumivue/PreviewStreamCycle.h>
+#include <lumivue/SHAEncrypt.h>
+#include <lumivue/Simulation.h>
+
+#include <calyxdesk/Simulation.h>
+#include <corvel/LastError.h>
+#include <gdi/Simulation.h>
+#include <mediakit/FrameStamp.h>
+#include <mediakit/MediaDecoder.h>
+#include <mediakit/StampReader.h>
+#include <tessarel/Simulation.h>
+
+#include <MediaFixtures.h>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTcpServer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace Lumivue;
+
+namespace {
+
+constexpr int kStreamCode = 100;
+
+const char* const kSite = R"({
+  "cameras": [
+    { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{D1}", "deviceName": "NVR", "channel": 1 },
+    { "id": 2, "name": "Roof", "deviceCategory": 101, "deviceGuid": "{D1}", "deviceName": "NVR", "channel": 2 },
+    { "id": 3, "name": "Dock", "deviceCategory": 101, "deviceGuid": "{D2}", "deviceName": "Encoder", "channel": 1 }
+  ] })";
+
+calyxdesk::Simulation::CSimCamera* Camera(int iID)
+{
+    return Tessarel::Simulation::FindCamera(iID);
+}
+
+void SetMedia(int iID, int iWidth, int iHeight, int iFps, bool bThermal = false, const std::string& strUrl = {})
+{
+    calyxdesk::Simulation::CameraMedia media;
+    media.iWidth = iWidth;
+    media.iHeight = iHeight;
+    media.iFps = iFps;
+    media.bThermal = bThermal;
+    media.strUrl = strUrl;
+    Camera(iID)->SetMedia(media);
+}
+
+// Records every notification with the thread it came on.
+class CRecordingObserver : public CPreviewObserver
+{
+public:
+    struct Entry
+    {
+        PreviewNotifyInfo info;
+        std::thread::id thread;
+    };
+
+    void OnPreviewNotify(const PreviewNotifyInfo* pInfo) override
+    {
+        if (m_onNotify)
+            m_onNotify(*pInfo);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.push_back({*pInfo, std::this_thread::get_id()});
+    }
+
+    std::vector<Entry> Entries() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_entries;
+    }
+    std::vector<int> Codes() const
+    {
+        std::vector<int> codes;
+        for (const Entry& e : Entries())
+            codes.push_back(e.info.iCode);
+        return codes;
+    }
+    int Count() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return int(m_entries.size());
+    }
+    bool Has(int iCode) const
+    {
+        const std::vector<int> codes = Codes();
+        return std::find(codes.begin(), codes.end(), iCode) != codes.end();
+    }
+    void OnNotify(std::function<void(const PreviewNotifyInfo&)> f) { m_onNotify = std::move(f); }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+    std::function<void(const PreviewNotifyInfo&)> m_onNotify;
+};
+
+// Counts callback calls, flags one running, and may make each call last a while.
+struct CallbackProbe
+{
+    std::atomic<int> iCalls{0};
+    std::atomic<int> iRunning{0};
+    std::atomic<int> iSlowMs{0};
+    std::atomic<int> iPort{-2};
+    std::atomic<unsigned> uLength{0};
+    std::atomic<int> iRuleCount{-1};
+
+    void Enter()
+    {
+        ++iRunning;
+        ++iCalls;
+        if (iSlowMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(iSlowMs.load()));
+    }
+    void Leave() { --iRunning; }
+};
+
+void DrawProbe(int iPort, HDC, void* pUser)
+{
+    auto* pProbe = static_cast<CallbackProbe*>(pUser);
+    pProbe->iPort = iPort;
+    pProbe->Enter();
+    pProbe->Leave();
+}
+
+// Draws a filled green box at the top left of the picture below the stamp.
+void DrawBox(int, HDC hDC, void* pUser)
+{
+    auto* pProbe = static_cast<CallbackProbe*>(pUser);
+    pProbe->Enter();
+    HBRUSH hBrush = CreateSolidBrush(RGB(0, 255, 0));
+    HGDIOBJ hOld = SelectObject(hDC, hBrush);
+    HGDIOBJ hOldPen = SelectObject(hDC, GetStockObject(NULL_PEN));
+    Rectangle(hDC, 100, 200, 300, 400);
+    SelectObject(hDC, hOldPen);
+    SelectObject(hDC, hOld);
+    DeleteObject(hBrush);
+    pProbe->Leave();
+}
+
+void ThermometryProbe(int iPort, ThermometricDataInfo* pInfo, void* pUser)
+{
+    auto* pProbe = static_cast<CallbackProbe*>(pUser);
+    pProbe->iPort = iPort;
+    pProbe->uLength = pInfo ? pInfo->uLength : 0;
+    if (pInfo && pInfo->pData)
+        pProbe->iRuleCount = pInfo->pData[71];
+    pProbe->Enter();
+    pProbe->Leave();
+}
+
+// Frames painted into windows, by window.
+class CPaintLog
+{
+public:
+    CPaintLog()
+    {
+        Simulation::SetFramePaintedHook([this](const Simulation::FramePainted& painted) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_painted.push_back(painted);
+        });
+    }
+    ~CPaintLog() { Simulation::SetFramePaintedHook({}); }
+
+    int Count(WId hWnd) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return int(std::count_if(m_painted.begin(), m_painted.end(),
+                                 [hWnd](const Simulation::FramePainted& p) { return p.hWnd == hWnd; }));
+    }
+    std::vector<Simulation::FramePainted> All() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_painted;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Simulation::FramePainted> m_painted;
+};
+
+// A tile: a window with a live label inside, as the play window lays it out.
+struct Tile
+{
+    QWidget window;
+    QLabel* pLive = nullptr;
+
+    explicit Tile(QSize size = QSize(640, 360))
+    {
+        window.resize(size + QSize(20, 20));
+        pLive = new QLabel(&window);
+        pLive->setGeometry(QRect(QPoint(10, 10), size));
+        window.show();
+    }
+    WId Handle() { return pLive->winId(); }
+};
+
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    double dSum = 0;
+    int iCount = 0;
+    const int iTop = MediaKit::FrameStamp::BandHeight(a.height()) + a.height() / 10;
+    for (int y = iTop; y < std::min(a.height(), b.height()); y += 3)
+        for (int x = 0; x < std::min(a.width(), b.width()); x += 3) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            dSum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            ++iCount;
+        }
+    return iCount ? dSum / iCount : 0;
+}
+
+// What ffprobe says of a file's video stream ("codec_name", "nb_read_frames", ...).
+QMap<QString, QString> ProbeVideo(const QString& strPath)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                                            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream=codec_name,nb_read_frames,duration,width,height"),
+                                            QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), strPath});
+    QMap<QString, QString> fields;
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        return fields;
+    for (const QString& line : QString::fromLocal8Bit(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const int i = line.indexOf(QLatin1Char('='));
+        if (i > 0)
+            fields.insert(line.left(i), line.mid(i + 1).trimmed());
+    }
+    return fields;
+}
+
+} // namespace
+
+class tst_Lumivue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void notificationsOnTheLibraryThreadInOrder();
+    void startNeedsCameraAndWindow_data();
+    void startNeedsCameraAndWindow();
+    void injectedFailureFailsTheNextCall();
+    void noObserverCallAfterSyncUnregister();
+    void noDrawCallAfterRemovalStopOrDelete_data();
+    void noDrawCallAfterRemovalStopOrDelete();
+    void thermometryBlockOfAThermalCamera();
+    void drawingCallbackDrawsOnTheShownFrame();
+    void temperatureReadOut_data();
+    void temperatureReadOut();
+    void liveFramesInTheWindowCarryStampsOfNow();
+    void nothingShownAfterStop();
+    void ptzStreamsMoveThePicture();
+    void ptzViewSourceWins();
+    void shapesAreDrawnOverThePicture();
+    void eagleEyeSoftViewTurnsThePicture();
+    void ptzStreamWithoutCameraFails();
+    void fishEyePresetsAndPatrols();
+    void cycleStepsThroughValidCameras();
+    void shaDigests_data();
+    void shaDigests();
+    void snapshotWritesTheShownFrame();
+    void recordingWritesWhatTheWindowShows();
+    void urlStreamShowsFramesAndReconnects();
+    void urlRecordingCopiesTheStream();
+    void stopNeverWaitsForADeadNetwork();
+
+private:
+    std::unique_ptr<CPaintLog> m_pPaints;
+    QTemporaryDir m_dir;
+};
+
+void tst_Lumivue::init()
+{
+    QString strError;
+    QVERIFY2(Tessarel::Simulation::LoadSite(kSite, &strError), qPrintable(strError));
+    SetMedia(1, 1280, 720, 25);
+    SetMedia(2, 640, 360, 25, true);
+    SetMedia(3, 640, 360, 25);
+    Simulation::ResetPtzState();
+    Simulation::SetPtzViewSource({});
+    Simulation::ClearPtzCalls();
+    m_pPaints = std::make_unique<CPaintLog>();
+}
+
+void tst_Lumivue::cleanup()
+{
+    m_pPaints.reset();
+    Simulation::SetPtzViewSource({});
+}
+
+void tst_Lumivue::notificationsOnTheLibraryThreadInOrder()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    QVERIFY(preview.RegisterObserver(&observer));
+    QVERIFY(preview.SetParam(Camera(1)));
+
+    // The started code waits for the test to pass this point: a library that called
+    // back inside StartPreview would hold the test up here and fail below.
+    std::mutex gate;
+    std::condition_variable opened;
+    bool bReturned = false;
+    std::atomic<bool> bSawReturned{false};
+    observer.OnNotify([&](const PreviewNotifyInfo& info) {
+        if (info.iCode != PREVIEW_STARTED)
+            return;
+        std::unique_lock<std::mutex> lock(gate);
+        bSawReturned = opened.wait_for(lock, std::chrono::seconds(5), [&] { return bReturned; });
+    });
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        bReturned = true;
+    }
+    opened.notify_all();
+    QVERIFY(preview.IsPreview());
+
+    for (int iCode : {3, 9, 10, 16})
+        Simulation::InjectNotification(&preview, PreviewNotifyInfo{iCode, 1, "injected", 2, iCode * 10});
+    QTRY_VERIFY_WITH_TIMEOUT(observer.Has(16) && observer.Has(PREVIEW_PICTURE_SHOWN), 10000);
+    QVERIFY(preview.StopPreview());
+    QTRY_VERIFY(observer.Has(PREVIEW_STOPPED));
+    QVERIFY(preview.SyncUnregisterObserver(&observer));
+
+    QVERIFY(bSawReturned);
+    const auto entries = observer.Entries();
+    std::vector<int> order;
+    for (const auto& e : entries) {
+        QVERIFY(e.thread != std::this_thread::get_id());
+        QCOMPARE(e.thread, entries.front().thread);
+        QCOMPARE(e.info.iCameraID, 1);
+        if (e.info.iCode != PREVIEW_PICTURE_SHOWN)
+            order.push_back(e.info.iCode);
+    }
+    QCOMPARE(order, (std::vector<int>{PREVIEW_STARTED, 3, 9, 10, 16, PREVIEW_STOPPED}));
+    const auto injected = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.info.iCode == 16; });
+    QCOMPARE(injected->info.iErrorModule, 2);
+    QCOMPARE(injected->info.iErrorCode, 160);
+    QCOMPARE(injected->info.strText, std::string("injected"));
+}
+
+void tst_Lumivue::startNeedsCameraAndWindow_data()
+{
+    QTest::addColumn<int>("cameraID");   // 0: none set
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<int>("errorCode");
+    QTest::newRow("no camera") << 0 << true << int(PREVIEW_ERROR_NO_CAMERA);
+    QTest::newRow("no window") << 1 << false << int(PREVIEW_ERROR_NO_WINDOW);
+}
+
+void tst_Lumivue::startNeedsCameraAndWindow()
+{
+    QFETCH(int, cameraID);
+    QFETCH(bool, window);
+    QFETCH(int, errorCode);
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    if (cameraID)
+        preview.SetParam(Camera(cameraID));
+    Corvel::ClearLastError();
+    QVERIFY(!preview.StartPreview(window ? tile.Handle() : 0, kStreamCode));
+    QVERIFY(!preview.IsPreview());
+    int iModule = 0, iCode = 0;
+    Corvel::GetLastError(iModule, iCode);
+    QCOMPARE(iModule, int(PREVIEW_MODULE_PREVIEW));
+    QCOMPARE(iCode, errorCode);
+    QVERIFY(!preview.StopPreview());
+    preview.SyncUnregisterObserver(&observer);
+    QCOMPARE(observer.Count(), 0);
+}
+
+void tst_Lumivue::injectedFailureFailsTheNextCall()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    Simulation::FailNextCall(&preview, 1, 1111);
+    Corvel::ClearLastError();
+    QVERIFY(!preview.StartPreview(tile.Handle(), kStreamCode));
+    int iModule = 0, iCode = 0;
+    Corvel::GetLastError(iModule, iCode);
+    QCOMPARE(iModule, 1);
+    QCOMPARE(iCode, 1111);
+    // Only the next call: the one after it works.
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    Simulation::FailNextCall(&preview, 2, 7);
+    QVERIFY(!preview.OpenSound());
+    QVERIFY(preview.OpenSound());
+    QVERIFY(preview.IsOpenSound());
+}
+
+void tst_Lumivue::noObserverCallAfterSyncUnregister()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver leaving;
+    CRecordingObserver staying;
+    std::atomic<int> iInside{0};
+    leaving.OnNotify([&](const PreviewNotifyInfo&) {
+        ++iInside;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        --iInside;
+    });
+    preview.RegisterObserver(&leaving);
+    preview.RegisterObserver(&staying);
+    preview.SetParam(Camera(1));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+
+    // A stream of notifications from another thread while the observer leaves.
+    std::atomic<bool> bFlood{true};
+    std::thread flood([&] {
+        while (bFlood) {
+            Simulation::InjectNotification(&preview, PreviewNotifyInfo{11, 1, {}, 0, 0});
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    QTRY_VERIFY(leaving.Count() > 20);
+    QVERIFY(preview.SyncUnregisterObserver(&leaving));
+    QCOMPARE(iInside.load(), 0);
+    const int iAfter = leaving.Count();
+    const int iStaying = staying.Count();
+    QTRY_VERIFY(staying.Count() > iStaying + 50);
+    bFlood = false;
+    flood.join();
+    QCOMPARE(leaving.Count(), iAfter);
+    QVERIFY(!preview.SyncUnregisterObserver(&leaving));
+    preview.SyncUnregisterObserver(&staying);
+}
+
+void tst_Lumivue::noDrawCallAfterRemovalStopOrDelete_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("RegisterDrawFun(null)") << "remove";
+    QTest::newRow("StopPreview") << "stop";
+    QTest::newRow("delete") << "delete";
+}
+
+void tst_Lumivue::noDrawCallAfterRemovalStopOrDelete()
+{
+    QFETCH(QString, how);
+    Tile tile;
+    auto pPreview = std::make_unique<CPreviewICamera>();
+    CallbackProbe probe;
+    probe.iSlowMs = 15; // the removal meets a call running
+    pPreview->SetParam(Camera(1));
+    QVERIFY(pPreview->StartPreview(tile.Handle(), kStreamCode));
+    QVERIFY(pPreview->RegisterDrawFun(&DrawProbe, &probe));
+    QTRY_VERIFY(probe.iCalls > 5);
+    QCOMPARE(probe.iPort.load(), pPreview->GetPlayPort());
+
+    // Another preview keeps running: its frames show that time passes.
+    CPreviewICamera witness;
+    witness.SetParam(Camera(1));
+    Tile witnessTile;
+    QVERIFY(witness.StartPreview(witnessTile.Handle(), kStreamCode));
+
+    if (how == QLatin1String("remove"))
+        QVERIFY(pPreview->RegisterDrawFun(nullptr, nullptr));
+    else if (how == QLatin1String("stop"))
+        QVERIFY(pPreview->StopPreview());
+    else
+        pPreview.reset();
+    QCOMPARE(probe.iRunning.load(), 0);
+    const int iCalls = probe.iCalls;
+    const int64_t iWitness = Simulation::FramesDelivered(&witness);
+    QTRY_VERIFY(Simulation::FramesDelivered(&witness) > iWitness + 10);
+    QCOMPARE(probe.iCalls.load(), iCalls);
+    if (pPreview && how == QLatin1String("remove"))
+        QVERIFY(Simulation::FramesDelivered(pPreview.get()) > 0);
+}
+
+void tst_Lumivue::thermometryBlockOfAThermalCamera()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    CallbackProbe probe;
+    preview.SetParam(Camera(2));
+    QVERIFY(!preview.RegisterThermometricDataFun(0, &ThermometryProbe, &probe)); // not previewing
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QVERIFY(!preview.RegisterThermometricDataFun(preview.GetPlayPort() + 1000, &ThermometryProbe, &probe));
+    QVERIFY(preview.RegisterThermometricDataFun(preview.GetPlayPort(), &ThermometryProbe, &probe));
+    QTRY_VERIFY(probe.iCalls > 3);
+    QCOMPARE(probe.uLength.load(), kThermometricDataLength);
+    QCOMPARE(probe.iRuleCount.load(), 2);
+    QCOMPARE(probe.iPort.load(), preview.GetPlayPort());
+    probe.iSlowMs = 10;
+    QVERIFY(preview.RegisterThermometricDataFun(preview.GetPlayPort(), nullptr, nullptr));
+    QCOMPARE(probe.iRunning.load(), 0);
+    const int iCalls = probe.iCalls;
+    const int64_t iFrames = Simulation::FramesDelivered(&preview);
+    QTRY_VERIFY(Simulation::FramesDelivered(&preview) > iFrames + 10);
+    QCOMPARE(probe.iCalls.load(), iCalls);
+
+    // A camera that is not thermal sends no block.
+    CPreviewICamera plain;
+    CallbackProbe plainProbe;
+    plain.SetParam(Camera(1));
+    Tile plainTile;
+    QVERIFY(plain.StartPreview(plainTile.Handle(), kStreamCode));
+    QVERIFY(plain.RegisterThermometricDataFun(plain.GetPlayPort(), &ThermometryProbe, &plainProbe));
+    QTRY_VERIFY(Simulation::FramesDelivered(&plain) > 10);
+    QCOMPARE(plainProbe.iCalls.load(), 0);
+}
+
+// The player's read-out record as the callers pass it.
+struct ReadOut
+{
+    float fMaxTemperature = 0.f;
+    float fMinTemperature = 0.f;
+    float fAverageTemperature = 0.f;
+    float fDifferenceTemperature = 0.f;
+    float fCurrentTemperature = 0.f;
+    int iUnit = -1;
+    bool bFlag = false;
+    int iRuleType = -1;
+};
+
+void tst_Lumivue::temperatureReadOut_data()
+{
+    QTest::addColumn<int>("cameraID");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<int>("ruleType");
+    QTest::addColumn<float>("low");    // the value read: current for a point, maximum for a region
+    QTest::addColumn<float>("high");
+    QTest::newRow("point rule") << 2 << QPointF(0.7, 0.3) << true << 3 << 36.6f << 37.6f;
+    QTest::newRow("region rule") << 2 << QPointF(0.3, 0.35) << true << 1 << 48.5f << 49.5f;
+    QTest::newRow("elsewhere") << 2 << QPointF(0.9, 0.9) << true << 3 << 10.0f << 60.0f;
+    QTest::newRow("not thermal") << 1 << QPointF(0.5, 0.5) << false << 0 << 0.0f << 0.0f;
+}
+
+void tst_Lumivue::temperatureReadOut()
+{
+    QFETCH(int, cameraID);
+    QFETCH(QPointF, point);
+    QFETCH(bool, present);
+    QFETCH(int, ruleType);
+    QFETCH(float, low);
+    QFETCH(float, high);
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(cameraID));
+    ReadOut record;
+    QVERIFY(!preview.GetTemperatureData(record, 640, 360, float(point.x()), float(point.y())));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(Simulation::FramesDelivered(&preview) > 0);
+    QVERIFY(preview.GetTemperatureData(record, 640, 360, float(point.x()), float(point.y())));
+    QCOMPARE(record.bFlag, present);
+    QCOMPARE(record.iRuleType, ruleType);
+    QCOMPARE(record.iUnit, 0);
+    const float fValue = ruleType == 1 ? record.fMaxTemperature : record.fCurrentTemperature;
+    QVERIFY2(fValue >= low && fValue <= high, qPrintable(QString::number(fValue)));
+}
+
+void tst_Lumivue::drawingCallbackDrawsOnTheShownFrame()
+{
+    Tile tile(QSize(1280, 720));
+    CPreviewICamera preview;
+    CallbackProbe probe;
+    preview.SetParam(Camera(1));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QVERIFY(preview.RegisterDrawFun(&DrawBox, &probe));
+    QTRY_VERIFY(probe.iCalls > 3);
+    const int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    const QImage shot = tile.window.grab().toImage();
+    // The window shows the picture 1:1 at (10, 10).
+    QCOMPARE(QColor(shot.pixel(10 + 200, 10 + 300)), QColor(0, 255, 0));
+    QVERIFY(QColor(shot.pixel(10 + 600, 10 + 300)) != QColor(0, 255, 0));
+    QVERIFY(preview.RegisterDrawFun(nullptr, nullptr));
+    QCOMPARE(Gdi::Simulation::OpenDCCount(), 0);
+    QCOMPARE(Gdi::Simulation::LiveObjectCount(), 0);
+}
+
+void tst_Lumivue::liveFramesInTheWindowCarryStampsOfNow()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    const int64_t i64Start = QDateTime::currentMSecsSinceEpoch();
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(m_pPaints->Count(tile.Handle()) > 5, 10000);
+
+    // The window's own updates off, as the play window has them while live view runs.
+    tile.pLive->setUpdatesEnabled(false);
+    const int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 5);
+
+    const QImage shot = tile.window.grab().toImage();
+    const int64_t i64Grabbed = QDateTime::currentMSecsSinceEpoch();
+    const auto stamps = MediaKit::CStampReader::Read(shot);
+    QCOMPARE(int(stamps.size()), 1);
+    QCOMPARE(stamps[0].iCameraID, 1);
+    QVERIFY(stamps[0].i64Ms >= i64Start && stamps[0].i64Ms <= i64Grabbed);
+    QVERIFY2(i64Grabbed - stamps[0].i64Ms < 500, "the window shows an old frame");
+    const QRect live = tile.pLive->geometry();
+    QVERIFY2(std::abs(stamps[0].rect.x() - live.x()) <= 2 && std::abs(stamps[0].rect.y() - live.y()) <= 2
+                 && std::abs(stamps[0].rect.width() - live.width()) <= 8,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(stamps[0].rect.x()).arg(stamps[0].rect.y())
+                            .arg(stamps[0].rect.width()).arg(stamps[0].rect.height())));
+
+    // The frames shown come from the frame grid of the camera, in order.
+    int64_t i64Last = 0;
+    for (const auto& painted : m_pPaints->All()) {
+        if (painted.hWnd != tile.Handle())
+            continue;
+        QCOMPARE(painted.iCameraID, 1);
+        QCOMPARE(painted.i64FrameMs % 40, qint64(0));
+        QVERIFY(painted.i64FrameMs >= i64Last);
+        i64Last = painted.i64FrameMs;
+    }
+    int iWidth = 0, iHeight = 0;
+    QVERIFY(preview.GetPictureSize(iWidth, iHeight));
+    QCOMPARE(QSize(iWidth, iHeight), QSize(1280, 720));
+
+    // Digital zoom shows a part of the picture: the stamp leaves the window.
+    QVERIFY(preview.SetDisplayRegion(0.25f, 0.25f, 0.75f, 0.75f));
+    const int iBefore = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iBefore + 3);
+    QCOMPARE(int(MediaKit::CStampReader::Read(tile.window.grab().toImage()).size()), 0);
+}
+
+void tst_Lumivue::nothingShownAfterStop()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 3);
+    QVERIFY(tile.window.findChild<QWidget*>(QStringLiteral("LumivueVideoSurface")));
+    QVERIFY(preview.StopPreview());
+    QTRY_VERIFY(!tile.window.findChild<QWidget*>(QStringLiteral("LumivueVideoSurface")));
+    const int iPainted = m_pPaints->Count(tile.Handle());
+
+    CPreviewICamera witness;
+    Tile witnessTile;
+    witness.SetParam(Camera(1));
+    QVERIFY(witness.StartPreview(witnessTile.Handle(), kStreamCode));
+    QTRY_VERIFY(m_pPaints->Count(witnessTile.Handle()) > 10);
+    QCOMPARE(m_pPaints->Count(tile.Handle()), iPainted);
+    QCOMPARE(int(MediaKit::CStampReader::Read(tile.window.grab().toImage()).size()), 0);
+
+    // Display(false) stops drawing while the stream runs; Display(true) resumes.
+    QVERIFY(witness.Display(false));
+    QTRY_VERIFY(!witnessTile.window.findChild<QWidget*>(QStringLiteral("LumivueVideoSurface"))->isVisible());
+    QVERIFY(witness.Display(true));
+    const int iShown = m_pPaints->Count(witnessTile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(witnessTile.Handle()) > iShown + 3);
+}
+
+void tst_Lumivue::ptzStreamsMoveThePicture()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    calyxdesk::ICamera* pCamera = Camera(1);
+    preview.SetParam(pCamera);
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 3);
+    const QImage before = tile.window.grab().toImage();
+
+    CPTZCtrlStream stream;
+    stream.SetStream(pCamera);
+    QVERIFY(stream.Preset(8, 1));              // remember home
+    QVERIFY(stream.Control(24, false, 7));     // pan right
+    QTRY_VERIFY(Simulation::CurrentPtzView(pCamera->GetLoginID(), pCamera->GetChannelNumber()).dPan > 10.0);
+    QVERIFY(stream.Control(24, true, 7));
+    const double dPan = Simulation::CurrentPtzView(pCamera->GetLoginID(), pCamera->GetChannelNumber()).dPan;
+    const int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 3);
+    const QImage moved = tile.window.grab().toImage();
+    QVERIFY(MeanDifference(before, moved) > 10.0);
+    // Stopped means stopped.
+    QCOMPARE(Simulation::CurrentPtzView(pCamera->GetLoginID(), pCamera->GetChannelNumber()).dPan, dPan);
+
+    // Back to the preset: the picture is the one from before (but for the moving object).
+    QVERIFY(stream.Preset(39, 1));
+    QVERIFY(!stream.Preset(39, 2)); // no such preset
+    const int iBack = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iBack + 3);
+    QVERIFY(MeanDifference(before, tile.window.grab().toImage()) < MeanDifference(before, moved));
+
+    const auto calls = Simulation::PtzCalls();
+    QCOMPARE(int(calls.size()), 5);
+    QCOMPARE(calls[1].strCall, std::string("Control(24,0,7)"));
+    QCOMPARE(calls[2].strCall, std::string("Control(24,1,7)"));
+    QCOMPARE(calls[1].iCameraID, 1);
+    QVERIFY(!calls[4].bOk);
+}
+
+// The player's shape record as the callers fill it.
+struct ShapePoint
+{
+    int x = 0;
+    int y = 0;
+};
+struct Shape
+{
+    int iType = 0;
+    unsigned char byFill = 0;
+    int iColor = 0;
+    std::vector<ShapePoint> vcPoints;
+    std::string strText;
+    int iTextFlag = 0;
+};
+
+void tst_Lumivue::shapesAreDrawnOverThePicture()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 2);
+    Shape dot;
+    dot.iType = RegionShape::FilledDot;
+    dot.byFill = 1;
+    dot.iColor = 0x0000FF; // COLORREF red
+    dot.vcPoints = {{50, 100}, {90, 140}};
+    Shape box;
+    box.iType = RegionShape::Rectangle;
+    box.iColor = 0x00FF00;
+    box.vcPoints = {{200, 100}, {300, 200}};
+    QVERIFY(preview.SetRegion(std::vector<Shape>{dot, box}, 0));
+    int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    QImage shot = tile.window.grab().toImage();
+    QCOMPARE(QColor(shot.pixel(10 + 70, 10 + 120)), QColor(255, 0, 0));
+    QCOMPARE(QColor(shot.pixel(10 + 200, 10 + 150)), QColor(0, 255, 0)); // the outline
+    QVERIFY(QColor(shot.pixel(10 + 250, 10 + 150)) != QColor(0, 255, 0));  // not filled
+
+    QVERIFY(preview.SetRegion(std::vector<Shape>(), 0));
+    iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    shot = tile.window.grab().toImage();
+    QVERIFY(QColor(shot.pixel(10 + 70, 10 + 120)) != QColor(255, 0, 0));
+}
+
+void tst_Lumivue::eagleEyeSoftViewTurnsThePicture()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    unsigned char panoramic[20] = {1};
+    float steps[4] = {0.5f, 0.f, 0.f, 0.f};
+    struct { float* pElement; int iReserved; } transform = {steps, 0};
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QVERIFY(!preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic)); // not an eagle device
+    QVERIFY(!preview.EagleEyeRotate(&transform));
+    preview.SetDeviceIsEagle(true);
+    QVERIFY(preview.IsSupportFishEyeAndEagleFuc());
+    QVERIFY(!preview.EagleEyeSetParam(42, panoramic));
+    QVERIFY(preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic));
+    QVERIFY(preview.IsEagleEyePanoramic());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 2);
+    const QImage before = tile.window.grab().toImage();
+    QVERIFY(preview.EagleEyeRotate(&transform));
+    const int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    QVERIFY(MeanDifference(before, tile.window.grab().toImage()) > 10.0);
+    panoramic[0] = 0;
+    QVERIFY(preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic));
+    QVERIFY(!preview.IsEagleEyePanoramic());
+}
+
+void tst_Lumivue::ptzViewSourceWins()
+{
+    std::atomic<double> dPan{0.0};
+    Simulation::SetPtzViewSource([&](int, int) { return MediaKit::PtzView{dPan.load(), 0, 1}; });
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 3);
+    const QImage home = tile.window.grab().toImage();
+    dPan = 45.0;
+    const int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 3);
+    QVERIFY(MeanDifference(home, tile.window.grab().toImage()) > 10.0);
+
+    // With a source the streams' own moves do not steer the picture.
+    CPTZCtrlStream stream;
+    stream.SetStream(Camera(1));
+    QVERIFY(stream.Control(23, false, 7));
+    QCOMPARE(Simulation::CurrentPtzView(Camera(1)->GetLoginID(), 1).dPan, 45.0);
+
+    // A sink takes the commands instead of the stand-in's own state.
+    std::vector<Simulation::PtzCommand> sent;
+    Simulation::SetPtzCommandSink([&](const Simulation::PtzCommand& command) {
+        sent.push_back(command);
+        return command.strName != "Cruise";
+    });
+    QVERIFY(stream.Control(std::string("key"), 21, false, 3));
+    QVERIFY(!stream.Cruise(37, 1, 0, 0));
+    Simulation::SetPtzCommandSink({});
+    QCOMPARE(int(sent.size()), 2);
+    QCOMPARE(sent[0].strKey, std::string("key"));
+    QCOMPARE(sent[0].args, (std::vector<int>{21, 0, 3}));
+    QCOMPARE(sent[1].iChannel, 1);
+}
+
+void tst_Lumivue::ptzStreamWithoutCameraFails()
+{
+    CPTZCtrlStream stream;
+    Corvel::ClearLastError();
+    QVERIFY(!stream.Control(21, false, 4));
+    int iModule = 0, iCode = 0;
+    Corvel::GetLastError(iModule, iCode);
+    QCOMPARE(iCode, int(PREVIEW_ERROR_NO_CAMERA));
+    stream.SetStream(Camera(1));
+    Simulation::FailNextCall(&stream, 1, 23);
+    QVERIFY(!stream.Track(36));
+    Corvel::GetLastError(iModule, iCode);
+    QCOMPARE(iModule, 1);
+    QCOMPARE(iCode, 23);
+    QVERIFY(stream.Track(36));
+    // Records only a device answers fail without one wired.
+    QVERIFY(!stream.GetCruise(*reinterpret_cast<PAVO_CRUISEPOINT_V50*>(&iCode), 1, 0));
+    QCOMPARE(stream.GetManualDeicingStatus(), 0);
+    QCOMPARE(stream.SetManualDeicingStatus(true), 0);
+    QCOMPARE(stream.GetManualDeicingStatus(), 1);
+}
+
+void tst_Lumivue::fishEyePresetsAndPatrols()
+{
+    CFishEyePTZCtrlStream stream;
+    QVERIFY(!stream.AddPreset(FishEyePresetInfo{1, "Door", 0.1f, 0.2f, 2.f}));
+    stream.SetStream(Camera(2));
+    QVERIFY(stream.AddPreset(FishEyePresetInfo{1, "Door", 0.1f, 0.2f, 2.f}));
+    QVERIFY(stream.AddPreset(FishEyePresetInfo{2, "Hall", 0.5f, 0.5f, 1.f}));
+    QVERIFY(!stream.AddPresetToCruise(1, 9));
+    QVERIFY(stream.AddPresetToCruise(1, 1));
+    QVERIFY(stream.AddPresetToCruise(1, 2));
+    // Another stream on the same camera sees the same store.
+    CFishEyePTZCtrlStream other;
+    other.SetStream(Camera(2));
+    std::vector<FishEyeCruisePathInfo> paths;
+    QVERIFY(other.GetAllCruisePaths(paths));
+    QCOMPARE(int(paths.size()), 1);
+    QCOMPARE(paths[0].vcPresetIDs, (std::vector<int>{1, 2}));
+    QVERIFY(other.RemovePreset(1));
+    QVERIFY(stream.GetAllCruisePaths(paths));
+    QCOMPARE(paths[0].vcPresetIDs, (std::vector<int>{2}));
+    QVERIFY(stream.RemovePresetFromCurisePt(1, 2));
+    QVERIFY(!stream.RemovePresetFromCurisePt(1, 2));
+}
+
+void tst_Lumivue::cycleStepsThroughValidCameras()
+{
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    CPreviewStreamCycle cycle;
+    QVERIFY(!cycle.StartCycle());
+    QVERIFY(cycle.SetParams({tile.Handle()}, {kStreamCode}, {&preview}, {Camera(1), nullptr, Camera(3)}, 5));
+    QCOMPARE(cycle.GetCycleTime(), 5u);
+    QCOMPARE(cycle.GetICameraQue()[1].GetCameraID(), -1);
+    QVERIFY(cycle.StartCycle());
+    QVERIFY(cycle.IsCycle());
+    QVERIFY(cycle.NextCycle());
+    QCOMPARE(preview.GetPreviewCamera(), static_cast<calyxdesk::ICamera*>(Camera(1)));
+    QVERIFY(cycle.NextCycle()); // the null entry is skipped
+    QCOMPARE(preview.GetPreviewCamera(), static_cast<calyxdesk::ICamera*>(Camera(3)));
+    QVERIFY(cycle.NextCycle());
+    QCOMPARE(preview.GetPreviewCamera(), static_cast<calyxdesk::ICamera*>(Camera(1)));
+    QVERIFY(cycle.PrevCycle());
+    QCOMPARE(preview.GetPreviewCamera(), static_cast<calyxdesk::ICamera*>(Camera(3)));
+    QVERIFY(cycle.IsInICameraQue(Camera(3)));
+    QVERIFY(!cycle.IsInICameraQue(Camera(2)));
+    QVERIFY(cycle.TemporaryPreview(Camera(2), tile.Handle(), kStreamCode));
+    QCOMPARE(preview.GetPreviewCamera(), static_cast<calyxdesk::ICamera*>(Camera(2)));
+    QVERIFY(cycle.StopCycle());
+    QVERIFY(!preview.IsPreview());
+    QVERIFY(!cycle.NextCycle());
+    preview.SyncUnregisterObserver(&observer);
+}
+
+void tst_Lumivue::shaDigests_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("digest");
+    QTest::newRow("sha-256 abc") << "abc" << 1 << "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    QTest::newRow("sha-1 abc") << "abc" << 0 << "a9993e364706816aba3e25717850c26c9cd0d89d";
+    QTest::newRow("sha-256 empty") << "" << 1 << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+    QTest::newRow("unknown type") << "abc" << 7 << "";
+}
+
+void tst_Lumivue::shaDigests()
+{
+    QFETCH(QString, input);
+    QFETCH(int, type);
+    QFETCH(QString, digest);
+    std::string strOutput = "stale";
+    QCOMPARE(SHAEncrypt(strOutput, input.toStdString(), type), !digest.isEmpty());
+    QCOMPARE(QString::fromStdString(strOutput), digest);
+}
+
+void tst_Lumivue::snapshotWritesTheShownFrame()
+{
+    Simulation::SetSnapshotDirectory(m_dir.filePath(QStringLiteral("shots")).toStdString());
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    QVERIFY(!preview.Snapshot());
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(Simulation::FramesDelivered(&preview) > 0);
+    QVERIFY(preview.Snapshot());
+    const QString strPath = QString::fromLocal8Bit(preview.GetLastSnapshotPath().c_str());
+    QVERIFY(strPath.startsWith(m_dir.filePath(QStringLiteral("shots"))));
+    const QImage shot(strPath);
+    QCOMPARE(shot.size(), QSize(1280, 720));
+    const auto stamps = MediaKit::CStampReader::Read(shot);
+    QCOMPARE(int(stamps.size()), 1);
+    QCOMPARE(stamps[0].iCameraID, 1);
+}
+
+void tst_Lumivue::recordingWritesWhatTheWindowShows()
+{
+    const QString strDir = m_dir.filePath(QStringLiteral("records"));
+    Simulation::SetRecordDirectory(strDir.toStdString());
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    preview.SetParam(Camera(3));
+    QVERIFY(!preview.StartRecord());
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QVERIFY(preview.StartRecord());
+    QVERIFY(preview.IsRecord());
+    QVERIFY(preview.StartRecord()); // already recording
+    const int64_t iFrames = Simulation::FramesDelivered(&preview);
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > iFrames + 50, 10000);
+    QVERIFY(preview.StopRecord());
+    QVERIFY(!preview.IsRecord());
+    QVERIFY(!preview.StopRecord());
+    QTRY_VERIFY(observer.Has(PREVIEW_RECORD_FILE_FINISHED));
+    QVERIFY(preview.StopPreview());
+    QTRY_VERIFY(observer.Has(PREVIEW_STOPPED));
+    preview.SyncUnregisterObserver(&observer);
+
+    std::string strFile;
+    std::vector<int> order;
+    for (const auto& e : observer.Entries()) {
+        if (e.info.iCode >= PREVIEW_RECORD_STARTED && e.info.iCode <= PREVIEW_RECORD_FILE_FINISHED)
+            order.push_back(e.info.iCode);
+        if (e.info.iCode == PREVIEW_RECORD_FILE_FINISHED)
+            strFile = e.info.strText;
+    }
+    QCOMPARE(order, (std::vector<int>{PREVIEW_RECORD_STARTED, PREVIEW_RECORD_STATE, PREVIEW_RECORD_FILE_FINISHED}));
+    const QString strPath = QString::fromLocal8Bit(strFile.c_str());
+    QVERIFY2(strPath.startsWith(strDir) && strPath.endsWith(QLatin1String(".mp4")), qPrintable(strPath));
+
+    // ffprobe reads it; its frame count matches its duration.
+    const QMap<QString, QString> probe = ProbeVideo(strPath);
+    QCOMPARE(probe.value(QStringLiteral("width")), QStringLiteral("640"));
+    QCOMPARE(probe.value(QStringLiteral("height")), QStringLiteral("360"));
+    const int iRead = probe.value(QStringLiteral("nb_read_frames")).toInt();
+    QVERIFY(iRead >= 50);
+    QVERIFY(std::abs(iRead - probe.value(QStringLiteral("duration")).toDouble() * 25) <= 1.0);
+
+    // The file shows the camera's stamped frames.
+    MediaKit::CMediaDecoder decoder;
+    QVERIFY(decoder.Open(strPath.toStdString()));
+    MediaKit::DecodedFrame frame;
+    QCOMPARE(decoder.ReadFrame(frame), MediaKit::CMediaDecoder::ReadResult::Frame);
+    const auto stamps = MediaKit::CStampReader::Read(frame.image);
+    QCOMPARE(int(stamps.size()), 1);
+    QCOMPARE(stamps[0].iCameraID, 3);
+}
+
+void tst_Lumivue::urlStreamShowsFramesAndReconnects()
+{
+    CFfmpegHttpServer server;
+    QVERIFY(server.Start());
+    // The client carries credentials; no text of the library may show them.
+    QString strUrl = server.Url();
+    strUrl.replace(QLatin1String("http://"), QLatin1String("http://viewer:hunter2@"));
+    SetMedia(3, 640, 360, 25, false, strUrl.toStdString());
+    Simulation::SetStreamStallTimeoutMs(2000);
+    Simulation::SetReconnectBackoffMs(100, 400);
+
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    preview.SetParam(Camera(3));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(m_pPaints->Count(tile.Handle()) > 10, 20000);
+    QVERIFY(observer.Has(PREVIEW_PICTURE_SHOWN));
+    int iWidth = 0, iHeight = 0;
+    QVERIFY(preview.GetPictureSize(iWidth, iHeight));
+    QCOMPARE(QSize(iWidth, iHeight), QSize(640, 360));
+    // Each shown frame carries the stamp of the camera and of when it was shown.
+    const auto stamps = MediaKit::CStampReader::Read(tile.window.grab().toImage());
+    QCOMPARE(int(stamps.size()), 1);
+    QCOMPARE(stamps[0].iCameraID, 3);
+    QVERIFY(QDateTime::currentMSecsSinceEpoch() - stamps[0].i64Ms < 1000);
+
+    server.Stop();
+    QTRY_VERIFY_WITH_TIMEOUT(observer.Has(PREVIEW_RECONNECTING), 10000);
+    const auto entries = observer.Entries();
+    const auto lost = std::find_if(entries.begin(), entries.end(),
+                                   [](const auto& e) { return e.info.iCode == PREVIEW_RECONNECTING; });
+    QCOMPARE(lost->info.iErrorModule, int(PREVIEW_MODULE_STREAM));
+    QVERIFY(lost->info.iErrorCode != 0);
+    QVERIFY(!lost->info.strText.empty());
+    QVERIFY2(lost->info.strText.find("hunter2") == std::string::npos, lost->info.strText.c_str());
+
+    QVERIFY(server.Start());
+    QTRY_VERIFY_WITH_TIMEOUT(observer.Has(PREVIEW_RECONNECTED), 20000);
+    const int iPainted = m_pPaints->Count(tile.Handle());
+    QTRY_VERIFY_WITH_TIMEOUT(m_pPaints->Count(tile.Handle()) > iPainted + 10, 10000);
+    // One reconnecting report per loss.
+    const std::vector<int> codes = observer.Codes();
+    QCOMPARE(int(std::count(codes.begin(), codes.end(), int(PREVIEW_RECONNECTING))), 1);
+
+    QVERIFY(preview.StopPreview());
+    preview.SyncUnregisterObserver(&observer);
+    Simulation::SetStreamStallTimeoutMs(5000);
+    Simulation::SetReconnectBackoffMs(500, 8000);
+}
+
+void tst_Lumivue::urlRecordingCopiesTheStream()
+{
+    const QString strDir = m_dir.filePath(QStringLiteral("url-records"));
+    Simulation::SetRecordDirectory(strDir.toStdString());
+    CFfmpegHttpServer server;
+    QVERIFY(server.Start());
+    SetMedia(3, 640, 360, 25, false, server.Url().toStdString());
+    Simulation::SetReconnectBackoffMs(100, 400);
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    preview.SetParam(Camera(3));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > 5, 20000);
+    QVERIFY(preview.StartRecord());
+    const int64_t iFrames = Simulation::FramesDelivered(&preview);
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > iFrames + 75, 20000);
+    QVERIFY(preview.StopRecord());
+    QTRY_VERIFY_WITH_TIMEOUT(observer.Has(PREVIEW_RECORD_FILE_FINISHED), 10000);
+    QVERIFY(preview.StopPreview());
+    preview.SyncUnregisterObserver(&observer);
+    Simulation::SetReconnectBackoffMs(500, 8000);
+
+    std::string strFile;
+    for (const auto& e : observer.Entries())
+        if (e.info.iCode == PREVIEW_RECORD_FILE_FINISHED)
+            strFile = e.info.strText;
+    const QString strPath = QString::fromLocal8Bit(strFile.c_str());
+    QVERIFY(strPath.startsWith(strDir));
+    // The stream's own pictures, not encoded again: the server sends MPEG-2 video.
+    const QMap<QString, QString> probe = ProbeVideo(strPath);
+    QCOMPARE(probe.value(QStringLiteral("codec_name")), QStringLiteral("mpeg2video"));
+    QCOMPARE(probe.value(QStringLiteral("width")), QStringLiteral("640"));
+    const int iRead = probe.value(QStringLiteral("nb_read_frames")).toInt();
+    QVERIFY2(iRead >= 40, qPrintable(QString::number(iRead)));
+    QVERIFY2(std::abs(iRead - probe.value(QStringLiteral("duration")).toDouble() * 25) <= 2.0,
+             qPrintable(QStringLiteral("%1 frames in %2 s").arg(iRead).arg(probe.value(QStringLiteral("duration")))));
+}
+
+void tst_Lumivue::stopNeverWaitsForADeadNetwork()
+{
+    // A peer that takes the connection and never answers.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    SetMedia(3, 640, 360, 25, false, QStringLiteral("http://127.0.0.1:%1/live.ts").arg(server.serverPort()).toStdString());
+    Simulation::SetStreamStallTimeoutMs(60000);
+    Tile tile;
+    auto pPreview = std::make_unique<CPreviewICamera>();
+    pPreview->SetParam(Camera(3));
+    QVERIFY(pPreview->StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(server.hasPendingConnections()); // the preview waits on it now
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(pPreview->StopPreview());
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    // The same for a preview deleted while it connects.
+    QVERIFY(pPreview->StartPreview(tile.Handle(), kStreamCode));
+    timer.restart();
+    pPreview.reset();
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    Simulation::SetStreamStallTimeoutMs(5000);
+}
+
+QTEST_MAIN(tst_Lumivue)
+#include "tst_Lumivue.moc"
