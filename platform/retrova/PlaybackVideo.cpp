@@ -64,7 +64,8 @@ void CPlaybackVideo::SetSource(const Source& source)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_source = source;
     m_pCamera = std::make_unique<MediaKit::CSyntheticCamera>(source.iCameraID, source.strCameraName,
-                                                             QSize(source.iWidth, source.iHeight), source.iFps);
+                                                             QSize(source.iWidth, source.iHeight), source.iFps,
+                                                             source.bThermal);
 }
 
 CPlaybackVideo::Source CPlaybackVideo::GetSource() const

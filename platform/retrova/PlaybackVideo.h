@@ -41,6 +41,7 @@ public:
         int iWidth = 1280;
         int iHeight = 720;
         int iFps = 25;
+        bool bThermal = false;
     };
     void SetSource(const Source& source);
     Source GetSource() const;
