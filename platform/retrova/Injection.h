@@ -1,0 +1,34 @@
+#pragma once
+// What a test asked of the library objects (failures, delays, places); see Simulation.h.
+
+#include <string>
+
+namespace Retrova {
+namespace Injection {
+
+// True (with the error stored as the thread's last error) when the object's
+// next call was asked to fail.
+bool TakeCallFailure(const void* pObject);
+
+struct SearchFailure
+{
+    bool bAtOnce = false; // refuse the call; else the search fails later
+    int iModule = 0;
+    int iCode = 0;
+};
+bool TakeSearchFailure(int iCameraID, SearchFailure& failure);
+
+int SearchPageDelayMs();
+
+} // namespace Injection
+} // namespace Retrova
+
+namespace Retrova {
+namespace Injection {
+
+// Where snapshots and clips are written.
+std::string SnapshotDirectory();
+std::string ClipDirectory();
+
+} // namespace Injection
+} // namespace Retrova

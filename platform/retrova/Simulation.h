@@ -1,0 +1,58 @@
+#pragma once
+// Control surface of the playback library for tests and korvane-host:
+// recordings, injected failures and notifications, and what the playbacks showed.
+// Module code never includes this header.
+
+#include <calyxdesk/Simulation.h>
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Retrova {
+class CBasePlayback;
+class CBaseSearchFile;
+
+namespace Simulation {
+
+// ---- recordings -----------------------------------------------------------------
+
+// Replaces a camera's recordings and tags (else the site's, else the default week).
+void SetRecordings(int iCameraID, const std::vector<calyxdesk::Simulation::RecordSegment>& segments,
+                   const std::vector<calyxdesk::Simulation::RecordTag>& tags = {});
+// What the recorder holds for a camera now, in time order.
+std::vector<calyxdesk::Simulation::RecordSegment> Recordings(int iCameraID);
+std::vector<calyxdesk::Simulation::RecordTag> Tags(int iCameraID);
+// The default recording of a camera over the week before nowMs.
+std::vector<calyxdesk::Simulation::RecordSegment> DefaultWeek(int iCameraID, int64_t i64NowMs);
+
+// ---- failures and notifications ----------------------------------------------------
+
+// The object's next call returning bool fails with the error (module, code) as the thread's last error.
+void FailNextCall(const void* pObject, int iErrorModule, int iErrorCode);
+// The next search of a camera is refused at once, or starts and then fails with the error.
+void FailNextSearch(int iCameraID, int iErrorModule, int iErrorCode, bool bAtOnce);
+// A notification (the library's code or state) delivered on the object's thread after those queued.
+void DeliverNotification(CBasePlayback* pPlayback, int iCode, int iErrorModule = 0, int iErrorCode = 0);
+void DeliverNotification(CBaseSearchFile* pSearch, int iState, int iErrorModule = 0, int iErrorCode = 0);
+// Device latency per page of search results.
+void SetSearchPageDelay(int iMilliseconds);
+
+// Where snapshots go (default: a folder in the system's temporary folder).
+void SetSnapshotDirectory(const std::string& strPath);
+// Where clips go (default: a folder in the system's temporary folder).
+void SetClipDirectory(const std::string& strPath);
+
+// ---- what a playback showed -----------------------------------------------------------
+
+int64_t LastFrameTimeMs(const CBasePlayback* pPlayback); // -1 before the first frame
+uint64_t FramesShown(const CBasePlayback* pPlayback);
+QImage LastFrame(const CBasePlayback* pPlayback);
+
+// Forgets recordings given here, injected failures and settings.
+void Reset();
+
+} // namespace Simulation
+} // namespace Retrova

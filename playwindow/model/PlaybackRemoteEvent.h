@@ -1,0 +1,60 @@
+#pragma once
+
+#include <calyxdesk/CameraStruct.h>
+#include <sonivar/PlayerTypes.h>
+
+#include <QEvent>
+#include <QMetaType>
+
+#include <cstdint>
+#include <string>
+
+namespace Retrova {
+struct PlaybackNotifyInfo;
+}
+
+namespace CalyxPlayWindow {
+
+// One notification of the playback library, copied for the GUI thread.
+class CPlaybackRemoteEvent : public QEvent
+{
+public:
+    CPlaybackRemoteEvent();
+    explicit CPlaybackRemoteEvent(int iType);
+    explicit CPlaybackRemoteEvent(const Retrova::PlaybackNotifyInfo* pInfo);
+    CPlaybackRemoteEvent(const CPlaybackRemoteEvent& other);
+    CPlaybackRemoteEvent& operator=(const CPlaybackRemoteEvent& other);
+    ~CPlaybackRemoteEvent() override;
+
+    // The program's code for a library code; 0 for codes it does not know.
+    static int TranslateLibraryCode(int iLibraryCode);
+
+    int GetType() const { return m_iType; }
+    bool IsPlayFlag() const { return m_bPlayFlag; }
+    calyxdesk::CameraStruct GetCameraInfo() const { return m_camera; }
+    int GetValue1() const { return m_iValue1; }
+    int GetValue2() const { return m_iValue2; }
+    std::string GetFileName() const { return m_fileInfo.strFileName; }
+    std::string GetFilePath() const { return m_fileInfo.strFilePath; }
+    int64_t GetFileStartTime() const { return m_fileInfo.i64StartTime; }
+    int64_t GetFileEndTime() const { return m_fileInfo.i64EndTime; }
+    bool GetFileInfoFlag() const { return m_bFileInfoFlag; }
+    void SetFileInfoFlag(bool bFlag) { m_bFileInfoFlag = bFlag; }
+    int GetErrorModule() const { return m_iErrorModule; }
+    int GetErrorCode() const { return m_iErrorCode; }
+
+private:
+    int m_iType = 0;
+    bool m_bPlayFlag = false;
+    calyxdesk::CameraStruct m_camera;
+    int m_iValue1 = -1;
+    int m_iValue2 = -1;
+    Sonivar::VideoFileInfo m_fileInfo;
+    bool m_bFileInfoFlag = false;
+    int m_iErrorModule = 0;
+    int m_iErrorCode = 0;
+};
+
+} // namespace CalyxPlayWindow
+
+Q_DECLARE_METATYPE(CalyxPlayWindow::CPlaybackRemoteEvent)
