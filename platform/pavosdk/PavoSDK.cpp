@@ -130,6 +130,14 @@ uint32_t FindPtz(CCall& call, int32_t lChannel, PavoSDK::details::CPtzState*& pP
     return PAVO_NOERROR;
 }
 
+// A PTZ call's admission (login, injected error) and then its channel's PTZ state.
+uint32_t AdmitPtz(CCall& call, int32_t lChannel, PavoSDK::details::CPtzState*& pPtz)
+{
+    if (const uint32_t dwError = call.Admit())
+        return dwError;
+    return FindPtz(call, lChannel, pPtz);
+}
+
 // The thermometry channel of a thermal device, or the error why there is none.
 uint32_t FindThermal(CCall& call, int32_t lChannel, CDevice::Channel*& pChannel)
 {
@@ -403,10 +411,8 @@ bool PAVO_PTZControlWithSpeed(int lUserID, int32_t lChannel, uint32_t dwPTZComma
 {
     CCall call("PAVO_PTZControlWithSpeed", lUserID, lChannel, dwPTZCommand);
     call.Params({dwStop, static_cast<int32_t>(dwSpeed)});
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
     const bool bMenu = call.Device().Setup().bOsdMenuCommand;
     return call.Done(pPtz->Control(dwPTZCommand, dwStop != 0, static_cast<int32_t>(dwSpeed), bMenu, CSimClock::Now()));
@@ -416,10 +422,8 @@ bool PAVO_PTZPreset(int lUserID, int32_t lChannel, uint32_t dwPTZPresetCmd, uint
 {
     CCall call("PAVO_PTZPreset", lUserID, lChannel, dwPTZPresetCmd);
     call.Params({dwPresetIndex});
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
     return call.Done(pPtz->Preset(dwPTZPresetCmd, dwPresetIndex, CSimClock::Now()));
 }
@@ -429,10 +433,8 @@ bool PAVO_PTZCruise(int lUserID, int32_t lChannel, uint32_t dwPTZCruiseCmd, uint
 {
     CCall call("PAVO_PTZCruise", lUserID, lChannel, dwPTZCruiseCmd);
     call.Params({byCruiseRoute, byCruisePoint, wInput});
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
     return call.Done(pPtz->Cruise(dwPTZCruiseCmd, byCruiseRoute, byCruisePoint, wInput, CSimClock::Now()));
 }
@@ -440,10 +442,8 @@ bool PAVO_PTZCruise(int lUserID, int32_t lChannel, uint32_t dwPTZCruiseCmd, uint
 bool PAVO_PTZTrack(int lUserID, int32_t lChannel, uint32_t dwPTZTrackCmd)
 {
     CCall call("PAVO_PTZTrack", lUserID, lChannel, dwPTZTrackCmd);
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
     if (dwPTZTrackCmd != PAVO_PTZ_RUN_CRUISE && dwPTZTrackCmd != PAVO_PTZ_STOP_CRUISE)
         return call.Done(PAVO_ERROR_PARAMETER);
@@ -454,10 +454,8 @@ bool PAVO_PTZTrackEx(int lUserID, int32_t lChannel, uint32_t dwPTZTrackCmd, uint
 {
     CCall call("PAVO_PTZTrackEx", lUserID, lChannel, dwPTZTrackCmd);
     call.Params({dwPatternID});
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
     if (dwPatternID == 0 && dwPTZTrackCmd != PAVO_PTZ_STOP_CRUISE)
         return call.Done(PAVO_ERROR_PARAMETER);
@@ -545,10 +543,8 @@ bool PAVO_SetPresetName(int lUserID, int32_t lChannel, const PAVO_PRESET_NAME* l
 bool PAVO_FocusOnePush(int lUserID, int32_t lChannel)
 {
     CCall call("PAVO_FocusOnePush", lUserID, lChannel, 0);
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
     pPtz->FocusOnePush(CSimClock::Now());
     return call.Done(PAVO_NOERROR);
@@ -557,10 +553,8 @@ bool PAVO_FocusOnePush(int lUserID, int32_t lChannel)
 bool PAVO_ResetLens(int lUserID, int32_t lChannel)
 {
     CCall call("PAVO_ResetLens", lUserID, lChannel, 0);
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
     pPtz->ResetLens(CSimClock::Now());
     return call.Done(PAVO_NOERROR);
@@ -587,10 +581,8 @@ bool PAVO_SetManualDeicing(int lUserID, int32_t lChannel, bool bOn)
 {
     CCall call("PAVO_SetManualDeicing", lUserID, lChannel, 0);
     call.Params({bOn ? 1 : 0});
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
     const auto& setup = call.Device().Setup();
     if (!setup.bDeicing)
