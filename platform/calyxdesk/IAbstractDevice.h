@@ -20,6 +20,8 @@ struct DeviceAbilityRecord
     bool bSupportIntercom = false;
     bool bSupportThermometry = false;
     int iAlarmOutputCount = 0;
+    bool bElectricLock = false;   // the device drives an electric lock
+    bool bSiren = false;          // the device drives a siren
 };
 
 // A device of the maker's own protocol.

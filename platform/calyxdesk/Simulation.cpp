@@ -115,7 +115,13 @@ void CSimDevice::FillAlarmLinkage(AlarmLinkageRecord& record, int iEventType) co
 
 std::string CSimDevice::GetVoiceTalkText() const { return m_setup.strName; }
 int CSimDevice::GetConfigMenuFlag() const { return 0; }
-DeviceAbilityRecord CSimDevice::GetAbilityRecord() const { return {}; }
+DeviceAbilityRecord CSimDevice::GetAbilityRecord() const
+{
+    DeviceAbilityRecord record;
+    record.bElectricLock = m_setup.bElectricLock;
+    record.bSiren = m_setup.bSiren;
+    return record;
+}
 
 bool CSimDevice::GetIntercomDeviceWorkStatusAbility(bool& bSupported) const
 {

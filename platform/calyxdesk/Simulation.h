@@ -139,6 +139,8 @@ struct DeviceSetup
     int iDeviceType = 0;
     int iState = 0;          // -1: not usable
     int iVoiceChannels = 0;
+    bool bElectricLock = false;
+    bool bSiren = false;
 };
 
 class CSimDevice : public IAbstractMorrowDevice
@@ -156,6 +158,11 @@ public:
 
     const DeviceSetup& Setup() const { return m_setup; }
     void SetState(int iState) { m_setup.iState = iState; }
+    void SetAlarmOutputs(bool bElectricLock, bool bSiren)
+    {
+        m_setup.bElectricLock = bElectricLock;
+        m_setup.bSiren = bSiren;
+    }
     // The event type of the last FillAlarmLinkage call, -1 before any.
     int LastLinkageEventType() const { return m_iLastLinkageEventType; }
 

@@ -1,0 +1,1347 @@
+#include "StreamPlayWindow.h"
+
+#include "LinkageAccessPoint.h"
+#include "LiveViewEventTip.h"
+#include "LiveViewPlaybackPlugin.h"
+#include "StreamKeyConfigWindow.h"
+#include "StreamPlayStateBar.h"
+#include "StreamPlayStateBarSupportTimeSlider.h"
+
+#include <controller/LiveView/AlarmParam.h>
+#include <controller/LiveView/LiveViewControllerPlugin.h>
+#include <controller/LiveView/StreamPlayWindowAlarmListener.h>
+#include <thermometry/ThermometricData.h>
+
+#include <calyxdesk/IAbstractDevice.h>
+#include <calyxdesk/ICamera.h>
+#include <calyxdesk/ISkyletCamera.h>
+#include <calyxguitoolkit/TextConvert.h>
+#include <corvel/LastError.h>
+#include <lumivue/PreviewICamera.h>
+#include <pavosdk/PavoSDK.h>
+#include <sonivar/PlayerTypes.h>
+#include <sonivar/Version.h>
+#include <tessarel/InformationMgr.h>
+#include <tessarel/PublicClientController.h>
+
+#include <QCursor>
+#include <QDateTime>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace CalyxPlayWindow {
+
+namespace {
+
+constexpr int kRightLiveView = 1;
+constexpr int kShowRefusal = 1;
+constexpr int kStateBarTop = 1;
+constexpr int kOverlayMargin = 1;
+constexpr int kCloseButtonSize = 16;
+constexpr int kToolBarMinGap = 20;
+constexpr int kEagleTimerMs = 30;
+constexpr int kEagleParamType = 1177;
+constexpr int kSecondsPerDay = 24 * 60 * 60;
+constexpr int kCloudDeviceCategory = 100;
+constexpr int kStreamKeyAccessKind = 4;
+constexpr int kStreamKeyErrorModule = 19;
+constexpr int kStreamKeyErrorCode = 104;
+constexpr int kIntercomDeviceTypes[] = {603, 605};
+constexpr int kAlarmHostNumber = 2;
+constexpr int kBallLinkageMode = 5;
+constexpr int kLastErrorSdk = 1;
+
+const char kNotSelectedName[] = "m_pStreamPlayWindow_NotSelected";
+const char kSelectedName[] = "m_pStreamPlayWindow_Selected";
+const char kSelectedNoFocusName[] = "m_pStreamPlayWindow_SelectedAndNoFocused";
+
+// One eagle-eye step for every tile.
+float g_eagleTransform[4] = {0.f, 0.f, 0.f, 0.f};
+
+struct EagleRotateRecord
+{
+    float* pTransform;
+    int32_t iReserved;
+};
+
+struct EagleParamRecord
+{
+    uint8_t byEnable;
+    uint8_t byRes[3];
+    int32_t iValues[4];
+};
+static_assert(sizeof(EagleParamRecord) == 20, "the device reads 20 bytes");
+
+struct AlarmHostStatus
+{
+    uint32_t dwSize;
+    uint8_t bySiren;
+    uint8_t byElectricLock;
+    uint8_t byRes[98];
+};
+static_assert(sizeof(AlarmHostStatus) == 104, "the device writes 104 bytes");
+
+struct DeviceTime
+{
+    uint32_t dwYear, dwMonth, dwDay, dwHour, dwMinute, dwSecond;
+};
+static_assert(sizeof(DeviceTime) == 24, "the device writes 24 bytes");
+
+constexpr uint32_t kDeviceTimeCommand = 118;
+
+float EagleStep(int iSpeed, float fFactor, float fBase)
+{
+    const int s = std::abs(iSpeed);
+    return s >= 1 && s <= 7 ? s * fFactor + fBase : 0.f;
+}
+
+float MoveStep(int iSpeed) { return EagleStep(iSpeed, 0.00065f, 0.f); }
+float ZoomStep(int iSpeed) { return EagleStep(iSpeed, 0.005f, 0.0025f); }
+
+QString CameraName(calyxdesk::ICamera* pCamera)
+{
+    return CalyxGUIToolkit::ConvertToUnicode(pCamera->GetCameraName());
+}
+
+QString ErrorText(int iModule, int iCode)
+{
+    return CPublicClientController::Instance()->GetErrorInfoByCode(iModule, iCode);
+}
+
+} // namespace
+
+CStreamPlayWindow::PlaybackRange CStreamPlayWindow::RangeFromPlugin(int64_t i64Start, int64_t i64End,
+                                                                    int64_t i64Play, int64_t i64Offset)
+{
+    PlaybackRange range;
+    range.i64Play = i64Play + i64Offset;
+    range.i64Start = i64Start < range.i64Play ? i64Start : range.i64Play;
+    range.i64End = i64End;
+    return range;
+}
+
+CStreamPlayWindow::PlaybackRange CStreamPlayWindow::RangeUpTo(int64_t i64End, int64_t i64Offset)
+{
+    PlaybackRange range;
+    range.i64End = i64End;
+    range.i64Start = i64End - kSecondsPerDay;
+    range.i64Play = i64End + i64Offset;
+    return range;
+}
+
+CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const QList<int>& listPlaybackMenuIds,
+                                     CLiveViewControllerPlugin* pControllerPlugin,
+                                     CLiveViewPlaybackPlugin* pPlaybackPlugin, QWidget* pParent, int /*iUnused*/,
+                                     int iWindowIndex)
+    : QFrame(pParent)
+    , m_iWindowIndex(iWindowIndex)
+    , m_pControllerPlugin(pControllerPlugin)
+    , m_pPlaybackPlugin(pPlaybackPlugin)
+{
+    Q_UNUSED(listPlaybackMenuIds)
+    setObjectName(QLatin1String(kNotSelectedName));
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setMouseTracking(true);
+    qRegisterMetaType<QMap<int, CLiveManualThermometryData::LiveManualStruct>>(
+        "QMap<int, CLiveManualThermometryData::LiveManualStruct>");
+    qRegisterMetaType<std::vector<PAVO_EX_MANUAL_THERMOMETRY>>("vector<PAVO_EX_MANUAL_THERMOMETRY>");
+    qRegisterMetaType<CLiveViewEvent>();
+    qRegisterMetaType<CLiveViewController::CycleState>();
+    RegisterToolbarStruct();
+
+    m_pStateBar = new CStreamPlayStateBar(kStateBarTop, this);
+    m_pStateBar->setObjectName(QStringLiteral("Windows_m_pStateBar"));
+    m_pStateBar->installEventFilter(this);
+    m_pStateBar->setMouseTracking(true);
+
+    m_pLiveViewEventTip = new CLiveViewEventTip(kOverlayMargin, this);
+    m_pLiveViewEventTip->setObjectName(QStringLiteral("m_pLiveViewEventTip"));
+
+    m_pStreamKeyWindow = new CStreamKeyConfigWindow(kOverlayMargin, this, false);
+    m_pStreamKeyWindow->hide();
+
+    m_pLiveViewWindow = new QLabel(this);
+    m_pLiveViewWindow->setObjectName(QStringLiteral("m_pLiveViewWindow"));
+    m_pLiveViewWindow->move(1, 1);
+    m_pLiveViewWindow->installEventFilter(this);
+    m_pLiveViewWindow->setMouseTracking(true);
+    m_pLiveViewWindow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_pLiveViewWindow->raise();
+    m_pLiveViewWindow->setUpdatesEnabled(true);
+    m_pCurrentDisplay = m_pLiveViewWindow;
+
+    m_pCloseBtn = new QPushButton(this);
+    m_pCloseBtn->setObjectName(QStringLiteral("m_pCloseBtn"));
+    m_pCloseBtn->setStyleSheet(QStringLiteral(
+        "CStreamPlayWindow QPushButton#m_pCloseBtn{ "
+        "border-image:url(:/CalyxDesk/MainView/Images/MainView/CloseView.png); }CStreamPlayWindow "
+        "QPushButton:hover#m_pCloseBtn{ border-image:url(:/CalyxDesk/MainView/Images/MainView/CloseViewHover.png); }"));
+    m_pCloseBtn->setMinimumSize(kCloseButtonSize, kCloseButtonSize);
+    m_pCloseBtn->setMaximumSize(kCloseButtonSize, kCloseButtonSize);
+    m_pCloseBtn->installEventFilter(this);
+    m_pCloseBtn->hide();
+    m_pStateBar->SetRightMargin(0);
+
+    m_pLiveViewWindow->stackUnder(m_pCloseBtn);
+    m_pLiveViewEventTip->stackUnder(m_pStreamKeyWindow);
+
+    m_bHasInstantPlayback = listToolbarItems.contains(CLiveViewMenuMgr::InstantPlaybackAction);
+
+    m_pMenuMgr = new CLiveViewMenuMgr(this);
+    m_pMenuMgr->SetWindowType(iWindowIndex);
+    m_pMenuMgr->CreateMenu(listToolbarItems);
+    m_pMenuMgr->SetFireInfoChecked(true);
+
+    m_pLiveViewEventTip->raise();
+    m_pStateBar->raise();
+    m_pStreamKeyWindow->raise();
+    m_pCloseBtn->raise();
+
+    m_pTimeSliderBar = new CStreamPlayStateBarSupportTimeSlider(m_pMenuMgr, this);
+    m_pTimeSliderBar->SetMode(CStreamPlayStateBarSupportTimeSlider::LiveMode, false);
+    m_pTimeSliderBar->installEventFilter(this);
+    m_pTimeSliderBar->setMouseTracking(true);
+    m_pTimeSliderBar->hide();
+
+    if (!m_pAutoScanTimer)
+        m_pAutoScanTimer = new QTimer(this);
+    if (!m_pPTZTimer)
+        m_pPTZTimer = new QTimer(this);
+    m_pAutoScanTimer->setSingleShot(true);
+    m_pPTZTimer->setSingleShot(true);
+
+    m_pController = std::make_unique<CLiveViewController>(this, m_pLiveViewWindow, m_pMenuMgr, pControllerPlugin);
+
+    setObjectName(QLatin1String(kNotSelectedName));
+    style()->unpolish(this);
+    style()->polish(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setAcceptDrops(true);
+    qRegisterMetaType<QVector<Sonivar::Sharp>>("QVector<Sonivar::Sharp>");
+
+    m_pThermometricData = std::make_unique<CThermometricData>();
+    m_pManualThermometryData = std::make_unique<CLiveManualThermometryData>();
+
+    connect(m_pTimeSliderBar, &CStreamPlayStateBarSupportTimeSlider::SignalChangedToolBarHeight, this,
+            &CStreamPlayWindow::OnChangedToolBarHeight);
+    connect(m_pAutoScanTimer, &QTimer::timeout, this, &CStreamPlayWindow::OnTimerAutoScan);
+    connect(m_pPTZTimer, &QTimer::timeout, this, &CStreamPlayWindow::OnTimerPTZControl);
+    connect(this, &QWidget::customContextMenuRequested, this, &CStreamPlayWindow::OnShowMenu);
+    if (CalyxGUIToolkit::CMenu* pMenu = m_pMenuMgr->GetMainMenu())
+        connect(pMenu, &QMenu::aboutToShow, this, &CStreamPlayWindow::OnGetOtherStatus);
+    connect(m_pMenuMgr, &CLiveViewMenuMgr::SignalLiveViewActionTriggered, this,
+            &CStreamPlayWindow::OnLiveViewActionTriggered);
+    connect(m_pMenuMgr, &CLiveViewMenuMgr::SignalLiveViewCheckActionTriggered, this,
+            &CStreamPlayWindow::OnLiveViewCheckActionTriggered);
+    connect(m_pMenuMgr, &CLiveViewMenuMgr::SignalLiveViewActionToggled, this,
+            &CStreamPlayWindow::OnLiveViewActionToggled);
+    connect(m_pMenuMgr, &CLiveViewMenuMgr::SignalDoorActionTriggered, this,
+            &CStreamPlayWindow::OnDoorActionTriggered);
+    connect(m_pCloseBtn, &QPushButton::clicked, this, &CStreamPlayWindow::OnCloseBtnClicked);
+    connect(m_pTimeSliderBar, &CStreamPlayStateBarSupportTimeSlider::SignalToolButtonPressed, this,
+            &CStreamPlayWindow::OnToolBarButtonPressed);
+    CLiveViewController* pController = m_pController.get();
+    connect(pController, &CLiveViewController::SignalUpdateVoiceTalkState, this,
+            &CStreamPlayWindow::OnUpdateVoiceTalkState, Qt::QueuedConnection);
+    connect(pController, &CLiveViewController::SignalUpdateLiveViewState, this,
+            &CStreamPlayWindow::OnUpdateLiveViewState, Qt::QueuedConnection);
+    connect(pController, &CLiveViewController::SignalUpdateCycleState, this,
+            &CStreamPlayWindow::SignalUpdateSingalCycleState, Qt::QueuedConnection);
+    connect(pController, &CLiveViewController::SignalRecordFinishFileState, this,
+            &CStreamPlayWindow::SignalRecordFinishFileState, Qt::QueuedConnection);
+    connect(m_pThermometricData.get(), &CThermometricData::SignalRealRect, this, &CStreamPlayWindow::OnRealRects);
+    connect(pController, &CLiveViewController::SignalCloseShow, this, &CStreamPlayWindow::OnCloseShow);
+    connect(CStreamPlayWindowAlarmListener::Instance(), &CStreamPlayWindowAlarmListener::SignalUpdateAlarmState, this,
+            &CStreamPlayWindow::OnUpdateAlarmState);
+    connect(pController, &CLiveViewController::SignalCustomPlayWindowToolBarChanged, this,
+            &CStreamPlayWindow::OnChangedCustomPlayWindowToolBar);
+    connect(m_pManualThermometryData.get(), &CLiveManualThermometryData::SignalManualThermometryRect, this,
+            &CStreamPlayWindow::OnManualThermometryRects);
+}
+
+CStreamPlayWindow::~CStreamPlayWindow()
+{
+    // The preview's callbacks use the thermometry objects and the label: stop them
+    // all before anything they reach goes away.
+    m_pAutoScanTimer->stop();
+    m_pPTZTimer->stop();
+    if (m_pController) {
+        if (m_bTemperatureDisplay) {
+            if (Lumivue::CPreviewICamera* pPreview = m_pController->Preview())
+                pPreview->CloseShowRegion();
+        }
+        m_pController->UnregisterThermometricData();
+        CLiveViewController::StopManualThermometry(m_pManualThermometryData.get());
+        m_pController->StopPreview();
+        disconnect(m_pController.get(), nullptr, this, nullptr);
+        m_pController.reset();
+    }
+    delete m_pAutoScanTimer;
+    m_pAutoScanTimer = nullptr;
+    m_pManualThermometryData.reset();
+    m_pThermometricData.reset();
+}
+
+// ---- public operations --------------------------------------------------------
+
+void CStreamPlayWindow::StartLiveView(int iCameraID, int iStreamCode)
+{
+    if (m_pMenuMgr)
+        m_pMenuMgr->SetFireInfoChecked(true);
+    if (m_pController)
+        m_pController->StartPreview(iCameraID, iStreamCode);
+}
+
+void CStreamPlayWindow::StartInstantPlayback(calyxdesk::ICamera* pCamera, int iSecondsBack)
+{
+    if (!pCamera || CPublicClientController::Instance()->IsZeroChannel(pCamera) || pCamera->GetTranscoderID() != -1)
+        return;
+    m_pInstantPlaybackCamera = pCamera;
+    m_iSecondsOffset = -iSecondsBack;
+    StartPlayback();
+}
+
+void CStreamPlayWindow::StopLiveView()
+{
+    // Forget the playback camera first, so going back to live does not restart it.
+    m_pInstantPlaybackCamera = nullptr;
+    GotoLiveView(true);
+    if (m_iOnScreenMode != 0 && m_iOnScreenMode != kBallLinkageMode)
+        m_iOnScreenMode = 0;
+    if (m_pController)
+        m_pController->StopPreview();
+}
+
+void CStreamPlayWindow::ClearPlugins()
+{
+    m_pControllerPlugin = nullptr;
+    m_pPlaybackPlugin = nullptr;
+}
+
+bool CStreamPlayWindow::IsLiveViewStreaming() const
+{
+    return m_pController && m_pController->IsPreview() && !m_pController->IsReconnecting();
+}
+
+void CStreamPlayWindow::SetExtraAction(QAction* pAction)
+{
+    if (m_pMenuMgr)
+        m_pMenuMgr->SetExtraAction(pAction);
+}
+
+void CStreamPlayWindow::SetSelected(bool bSelected)
+{
+    m_bSelected = bSelected;
+    if (bSelected) {
+        emit SignalPlayWindowSelected();
+        setFocus(Qt::MouseFocusReason);
+        if (!m_bShowSelectedFrame)
+            setObjectName(QLatin1String(kNotSelectedName));
+        else
+            setObjectName(QLatin1String(hasFocus() ? kSelectedName : kSelectedNoFocusName));
+    } else {
+        setObjectName(QLatin1String(kNotSelectedName));
+    }
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
+}
+
+void CStreamPlayWindow::focusInEvent(QFocusEvent* pEvent)
+{
+    QFrame::focusInEvent(pEvent);
+    if (!m_bSelected)
+        return;
+    setObjectName(QLatin1String(m_bShowSelectedFrame ? kSelectedName : kNotSelectedName));
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
+}
+
+void CStreamPlayWindow::focusOutEvent(QFocusEvent* pEvent)
+{
+    QFrame::focusOutEvent(pEvent);
+    if (!m_bSelected)
+        return;
+    setObjectName(QLatin1String(m_bShowSelectedFrame ? kSelectedNoFocusName : kNotSelectedName));
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
+}
+
+void CStreamPlayWindow::GotoLiveView(bool /*bStopPlayback*/)
+{
+    // No playback window here: the live label is always the display.
+    if (m_pController && !m_pController->IsPreview() && m_pInstantPlaybackCamera) {
+        if (CPublicClientController::Instance()->CheckCameraOperRight(
+                kRightLiveView, m_pInstantPlaybackCamera->GetCameraID(), CameraName(m_pInstantPlaybackCamera), this,
+                kShowRefusal)) {
+            StartLiveView(m_pInstantPlaybackCamera->GetCameraID(), kLiveStreamCode);
+            m_pController->StartManualThermometry(m_pManualThermometryData.get());
+        }
+    }
+    if (m_pController && m_pController->Preview())
+        m_pController->Preview()->Display(true);
+    if (!m_pLiveViewEventTip->GetTip().isEmpty())
+        m_pLiveViewEventTip->show();
+    m_pLiveViewWindow->show();
+    m_pCurrentDisplay = m_pLiveViewWindow;
+    m_pTimeSliderBar->SetMode(CStreamPlayStateBarSupportTimeSlider::LiveMode, false);
+    SetRecordState(LiveCamera());
+    m_pStateBar->RemoveState(CStreamPlayStateBar::Playback);
+    emit SignalPlayTypeChanged(false);
+    const bool bSound = m_pController && m_pController->Preview() && m_pController->Preview()->IsOpenSound();
+    if (bSound)
+        m_pStateBar->AddState(CStreamPlayStateBar::Sound);
+    else
+        m_pStateBar->RemoveState(CStreamPlayStateBar::Sound);
+}
+
+bool CStreamPlayWindow::StopVoiceTalk()
+{
+    if (!m_pController || !m_pController->Preview())
+        return false;
+    calyxdesk::ICamera* pCamera = LiveCamera();
+    if (pCamera && CPublicClientController::Instance()->IsCameraVoiceTalk(pCamera, true))
+        CPublicClientController::Instance()->StopVoiceTalk(
+            pCamera, QString::fromStdString(m_pController->GetSkyletSession()), this);
+    return true;
+}
+
+// ---- hover controls --------------------------------------------------------------
+
+bool CStreamPlayWindow::event(QEvent* pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::Enter:
+        if (m_pController && m_pController->IsPreview()) {
+            ApplyHoverControls();
+            OnChangedToolBarHeight(m_pTimeSliderBar->GetBarHeight());
+        }
+        break;
+    case QEvent::Leave:
+        HideHoverControls();
+        break;
+    default:
+        break;
+    }
+    return QFrame::event(pEvent);
+}
+
+void CStreamPlayWindow::ApplyHoverControls()
+{
+    if (CPublicClientController::Instance()->IsShowPlayWindowToolbar()) {
+        if (LiveCamera())
+            m_pTimeSliderBar->SetRecordButtonVisible(true);
+        if (!m_pStreamKeyWindow->isVisible() && m_bToolBarAllowed)
+            m_pTimeSliderBar->show();
+    }
+    if (m_bShowCloseButton) {
+        m_pStateBar->SetRightMargin(m_pCloseBtn->width());
+        m_pCloseBtn->show();
+    } else {
+        m_pStateBar->SetRightMargin(0);
+        m_pCloseBtn->hide();
+    }
+}
+
+void CStreamPlayWindow::HideHoverControls()
+{
+    m_pTimeSliderBar->hide();
+    m_pStateBar->SetRightMargin(0);
+    m_pCloseBtn->hide();
+}
+
+void CStreamPlayWindow::OnChangedToolBarHeight(int iHeight)
+{
+    iHeight = qMin(iHeight, height() - kToolBarMinGap);
+    m_pTimeSliderBar->setGeometry(1, height() - iHeight - 1, width() - 2, qMax(0, iHeight));
+    if (m_pController && m_pController->IsPreview() && rect().contains(mapFromGlobal(QCursor::pos())))
+        ApplyHoverControls();
+}
+
+void CStreamPlayWindow::resizeEvent(QResizeEvent* pEvent)
+{
+    QFrame::resizeEvent(pEvent);
+    m_pLiveViewWindow->setGeometry(1, 1, qMax(0, width() - 2), qMax(0, height() - 2));
+    m_pCloseBtn->move(width() - kCloseButtonSize - 1, 1);
+    m_pLiveViewEventTip->Relayout();
+    m_pStreamKeyWindow->FitToParent();
+    m_pStateBar->Relayout();
+    OnChangedToolBarHeight(m_pTimeSliderBar->GetBarHeight());
+}
+
+void CStreamPlayWindow::OnCloseBtnClicked()
+{
+    StopPreview();
+    SetSelected(true);
+    emit SignalPlayClosedByBtn();
+}
+
+void CStreamPlayWindow::OnToolBarButtonPressed() { SetSelected(true); }
+
+void CStreamPlayWindow::OnChangedCustomPlayWindowToolBar(const ToolbarStruct& struToolbar)
+{
+    m_pTimeSliderBar->SetToolbarConfig(struToolbar);
+    m_pTimeSliderBar->SetMode(CStreamPlayStateBarSupportTimeSlider::LiveMode, false);
+}
+
+// ---- helpers --------------------------------------------------------------------
+
+calyxdesk::ICamera* CStreamPlayWindow::LiveCamera() const
+{
+    if (!m_pController || !m_pController->IsPreview())
+        return nullptr;
+    return m_pController->GetPreviewCamera();
+}
+
+void CStreamPlayWindow::Notice(const QString& strText)
+{
+    Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(strText, this, false, false, false);
+}
+
+void CStreamPlayWindow::NoticeWithError(const char* pText, int iErrorModule, int iErrorCode)
+{
+    Notice(tr(pText) + ErrorText(iErrorModule, iErrorCode));
+}
+
+void CStreamPlayWindow::EmitWithLiveCamera(void (CStreamPlayWindow::*pSignal)(unsigned int))
+{
+    if (calyxdesk::ICamera* pCamera = LiveCamera())
+        emit(this->*pSignal)(static_cast<ID>(pCamera->GetCameraID()));
+}
+
+void CStreamPlayWindow::ShowStreamState() { EmitWithLiveCamera(&CStreamPlayWindow::SignalShowStreamState); }
+void CStreamPlayWindow::ShowStreamConfig() { EmitWithLiveCamera(&CStreamPlayWindow::SignalShowStreamConfig); }
+void CStreamPlayWindow::ShowStreamVCAConfig() { EmitWithLiveCamera(&CStreamPlayWindow::SignalShowStreamVCAConfig); }
+void CStreamPlayWindow::ShowProxyWebConfig() { EmitWithLiveCamera(&CStreamPlayWindow::SignalProxyWebConfig); }
+void CStreamPlayWindow::ShowMoreRemConfig() { EmitWithLiveCamera(&CStreamPlayWindow::SignalMoreRemConfig); }
+
+// ---- live states ----------------------------------------------------------------
+
+void CStreamPlayWindow::OnUpdateLiveViewState(const CLiveViewEvent& eventLiveView)
+{
+    if (!m_pControllerPlugin)
+        return;
+    calyxdesk::ICamera* pCamera = m_pControllerPlugin->GetICamera(eventLiveView.GetCameraID());
+    if (!pCamera) {
+        SetLiveViewStoppedState(nullptr);
+        return;
+    }
+    const int iModule = eventLiveView.GetErrorModule();
+    const int iCode = eventLiveView.GetErrorCode();
+    switch (eventLiveView.GetType()) {
+    case 0:
+        SetLiveViewStartState(pCamera);
+        break;
+    case 1:
+        SetLiveViewStoppedState(pCamera);
+        break;
+    case 2:
+    case 3:
+        SetRecordState(pCamera);
+        break;
+    case 6:
+        SetLiveViewReconnectedState(pCamera);
+        break;
+    case 7:
+        ShowReconnectingState(pCamera, iModule, iCode);
+        if (pCamera->GetDeviceCategory() == kCloudDeviceCategory)
+            StopVoiceTalk();
+        break;
+    case 8:
+        ShowConnectingState(pCamera, iModule, iCode);
+        break;
+    case 9:
+        m_pStateBar->AddState(CStreamPlayStateBar::Sound);
+        break;
+    case 10:
+        m_pStateBar->RemoveState(CStreamPlayStateBar::Sound);
+        break;
+    case 13:
+        if (!HandleEncryptedStream(pCamera))
+            return;
+        break;
+    case 15:
+        NoticeWithError("Voice talk exception.", iModule, iCode);
+        StopVoiceTalk();
+        break;
+    case 16:
+        NoticeWithError("PTZ Exception.", iModule, iCode);
+        break;
+    case 17:
+        NoticeWithError("controls PTZ failed.", iModule, iCode);
+        break;
+    case 21:
+        if (m_pController)
+            StartLiveView(pCamera->GetCameraID(), kLiveStreamCode);
+        break;
+    default:
+        break;
+    }
+    emit SignalUpdateLiveViewState(eventLiveView);
+}
+
+bool CStreamPlayWindow::HandleEncryptedStream(calyxdesk::ICamera* pCamera)
+{
+    const QString strName = CameraName(pCamera);
+    if (pCamera->GetStreamKey().empty()) {
+        if (pCamera->GetAccessKind() == kStreamKeyAccessKind) {
+            Notice(strName + QLatin1Char(' ') + tr("The video is encrypted. Input the stream key to view the video."));
+            ShowStreamKeyWindow(true, pCamera);
+        } else {
+            Notice(strName + QLatin1Char(' ')
+                   + tr(" stream is encrypted.  Please go to the Modify Camera interface to set the Encryption Key "
+                        "and restart live view."));
+        }
+        return true;
+    }
+    if (m_pController && m_pController->CheckStreamKey(pCamera)) {
+        Notice(strName + QLatin1Char(' ')
+               + tr("Invalid encryption key. Go to camera interface to modify encryption key and retry."));
+        return false;
+    }
+    return true;
+}
+
+void CStreamPlayWindow::SetLiveViewStartState(calyxdesk::ICamera* pCamera)
+{
+    m_pLiveViewEventTip->ClearTip();
+    if (rect().contains(mapFromGlobal(QCursor::pos())))
+        ApplyHoverControls();
+    m_pLiveViewWindow->setUpdatesEnabled(false);
+    m_pLiveViewEventTip->ClearTip();
+    if (pCamera && pCamera->GetCameraID() != -1) {
+        CStreamPlayWindowAlarmListener* pListener = CStreamPlayWindowAlarmListener::Instance();
+        QList<QVariant> listAlarms;
+        pListener->GetCameraAlarms(pCamera, listAlarms);
+        for (const QVariant& varAlarm : qAsConst(listAlarms)) {
+            const AlarmParam param = varAlarm.value<AlarmParam>();
+            if (pListener->IsAcceptedAlarmType(param.enumAlarmType))
+                m_pStateBar->AddAlarm(static_cast<int>(param.enumAlarmType), param.strAlarmName);
+        }
+    }
+    if (m_pController) {
+        const bool bManual = m_pController->IsManualThermometrySupported();
+        m_pTimeSliderBar->SetManualThermometryButtonVisible(bManual);
+        m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::ManualThermometryAction, bManual);
+        m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::ManualTemperatureDisplayAction, bManual);
+    }
+    const int iType = pCamera ? pCamera->GetDeviceType() : 0;
+    if (!pCamera || (iType != kIntercomDeviceTypes[0] && iType != kIntercomDeviceTypes[1])) {
+        m_pTimeSliderBar->SetIntercomDoorButtonsVisible(false, false);
+    } else if (auto* pDevice = dynamic_cast<calyxdesk::IAbstractMorrowDevice*>(
+                   CPublicClientController::Instance()->GetIDeviceByGUID(pCamera->GetDeviceGUID()))) {
+        bool bWorkStatus = false;
+        if (!pDevice->GetIntercomDeviceWorkStatusAbility(bWorkStatus))
+            bWorkStatus = false;
+        m_pTimeSliderBar->SetIntercomDoorButtonsVisible(!bWorkStatus, bWorkStatus);
+    }
+    const bool bDoor = pCamera && pCamera->GetLinkedDoorID() != -1;
+    m_pTimeSliderBar->SetDoorButtonsVisible(bDoor);
+    m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::DoorActionMenu, bDoor);
+    SetRecordState(pCamera);
+    if (m_pStreamKeyWindow->isVisible())
+        m_pStreamKeyWindow->hide();
+}
+
+void CStreamPlayWindow::SetLiveViewStoppedState(calyxdesk::ICamera* /*pCamera*/)
+{
+    if (!m_pController || !m_pController->Preview())
+        return;
+    m_pTimeSliderBar->hide();
+    m_pStateBar->ClearAllStates();
+    m_pLiveViewEventTip->ClearTip();
+    if (m_bTemperatureDisplay) {
+        m_pController->Preview()->CloseShowRegion();
+        m_pController->UnregisterThermometricData();
+    }
+    m_bTemperatureDisplay = false;
+    if (m_pStreamKeyWindow->isVisible())
+        m_pStreamKeyWindow->hide();
+    if (!m_pController->GetPreviewCamera())
+        m_pLiveViewWindow->setUpdatesEnabled(true);
+    update();
+    m_iOnScreenMode = 0;
+    m_pStateBar->SetRightMargin(0);
+    m_pCloseBtn->hide();
+}
+
+void CStreamPlayWindow::SetLiveViewReconnectedState(calyxdesk::ICamera* /*pCamera*/)
+{
+    m_pLiveViewWindow->setUpdatesEnabled(false);
+    m_pLiveViewEventTip->ClearTip();
+    if (!m_pController)
+        return;
+    CLiveViewController::StopManualThermometry(m_pManualThermometryData.get());
+    m_pController->StartManualThermometry(m_pManualThermometryData.get());
+    if (m_iWindowIndex != 1)
+        m_pController->SetFirePointInfo(2, false);
+}
+
+void CStreamPlayWindow::SetRecordState(calyxdesk::ICamera* /*pCamera*/)
+{
+    if (!m_pController)
+        return;
+    if (!m_pController->IsPreview()) {
+        m_pStateBar->RemoveState(CStreamPlayStateBar::ScheduleRecord);
+        return;
+    }
+    switch (m_pController->GetRecordType()) {
+    case -1:
+        m_pStateBar->RemoveState(CStreamPlayStateBar::ScheduleRecord);
+        break;
+    case 1:
+        m_pStateBar->AddState(CStreamPlayStateBar::MotionRecord);
+        break;
+    case 2:
+        m_pStateBar->AddState(CStreamPlayStateBar::AlarmRecord);
+        break;
+    case 3:
+        m_pStateBar->AddState(CStreamPlayStateBar::AlarmOrMotionRecord);
+        break;
+    case 6:
+        m_pStateBar->AddState(CStreamPlayStateBar::ManualRecord);
+        break;
+    default:
+        m_pStateBar->AddState(CStreamPlayStateBar::ScheduleRecord);
+        break;
+    }
+}
+
+void CStreamPlayWindow::ShowReconnectingState(calyxdesk::ICamera* pCamera, int iErrorModule, int iErrorCode)
+{
+    ShowConnectState(tr("Reconnecting."), pCamera, iErrorModule, iErrorCode);
+}
+
+void CStreamPlayWindow::ShowConnectingState(calyxdesk::ICamera* pCamera, int iErrorModule, int iErrorCode)
+{
+    ShowConnectState(tr("connecting to device."), pCamera, iErrorModule, iErrorCode);
+}
+
+void CStreamPlayWindow::ShowConnectState(const QString& strWord, calyxdesk::ICamera* pCamera, int iErrorModule,
+                                         int iErrorCode)
+{
+    const bool bStreamKey = iErrorModule == kStreamKeyErrorModule && iErrorCode == kStreamKeyErrorCode;
+    const QString strError = ErrorText(iErrorModule, iErrorCode);
+    const QString strEvent =
+        pCamera ? CameraName(pCamera) + QLatin1Char(' ') + strWord + QLatin1Char(' ') + strError : QString();
+    const QString strTip = strWord + strError;
+    if (!bStreamKey && !strTip.isEmpty()) {
+        m_pLiveViewEventTip->SetTip(strTip);
+        if (m_pCurrentDisplay == m_pLiveViewWindow)
+            m_pLiveViewEventTip->show();
+    }
+    Tessarel::CInformationMgr::Instance()->ShowEventInformation(strEvent);
+    m_pLiveViewWindow->setUpdatesEnabled(true);
+    ShowStreamKeyWindow(bStreamKey, pCamera);
+}
+
+void CStreamPlayWindow::ShowStreamKeyWindow(bool bShow, calyxdesk::ICamera* pCamera)
+{
+    if (!m_pStreamKeyWindow)
+        return;
+    if (bShow && pCamera) {
+        m_pTimeSliderBar->hide();
+        m_pStreamKeyWindow->show();
+        m_pStreamKeyWindow->SetCamera(dynamic_cast<calyxdesk::ISkyletCamera*>(pCamera));
+    } else if (m_pStreamKeyWindow->isVisible()) {
+        m_pStreamKeyWindow->hide();
+    }
+}
+
+void CStreamPlayWindow::OnUpdateAlarmState(calyxdesk::StrGUID guidAlarmChannel, std::string strAlarmPID,
+                                           calyxdesk::Alarm::AlarmType enumAlarmType, bool bStart,
+                                           const QString& strAlarmName)
+{
+    if (!m_pController || !m_pController->IsPreview() || guidAlarmChannel.empty())
+        return;
+    calyxdesk::ICamera* pCamera = m_pController->GetPreviewCamera();
+    if (!pCamera || pCamera->GetCameraID() == -1 || pCamera->GetChannelGUID() != guidAlarmChannel
+        || pCamera->GetPluginID() != strAlarmPID)
+        return;
+    if (!CStreamPlayWindowAlarmListener::Instance()->IsAcceptedAlarmType(enumAlarmType))
+        return;
+    if (bStart)
+        m_pStateBar->AddAlarm(static_cast<int>(enumAlarmType), strAlarmName);
+    else
+        m_pStateBar->RemoveAlarm(static_cast<int>(enumAlarmType));
+}
+
+void CStreamPlayWindow::OnUpdateVoiceTalkState(bool bTalk)
+{
+    if (bTalk)
+        m_pStateBar->AddState(CStreamPlayStateBar::Talk);
+    else
+        m_pStateBar->RemoveState(CStreamPlayStateBar::Talk);
+}
+
+void CStreamPlayWindow::OnCloseShow() { m_bTemperatureDisplay = false; }
+
+// ---- actions --------------------------------------------------------------------
+
+void CStreamPlayWindow::OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActionType enumActionType,
+                                                  int iRelayTime, unsigned int iVoiceChannel)
+{
+    if (!m_pMenuMgr || enumActionType == CLiveViewMenuMgr::NoAction || !m_pMenuMgr->GetAction(enumActionType))
+        return;
+    CLiveViewController* pController = m_pController.get();
+    switch (enumActionType) {
+    case CLiveViewMenuMgr::PreviewAction:
+        StopPreview();
+        emit SignalPlayClosedByBtn();
+        break;
+    case CLiveViewMenuMgr::SnapshotAction:
+        if (m_bFishEyeExpanded)
+            emit SignalFishEyeSoftSnapshot();
+        else
+            pController->SnapshotPreviewCamera();
+        break;
+    case CLiveViewMenuMgr::CustomSnapshotAction:
+        if (m_bFishEyeExpanded)
+            emit SignalFishEyeSoftSnapshot();
+        else
+            pController->CustomSnapshot();
+        break;
+    case CLiveViewMenuMgr::EmailSnapshotAction:
+        pController->EmailSnapshot();
+        break;
+    case CLiveViewMenuMgr::RecordAction:
+        if (pController->IsRecording())
+            pController->StopLocalRecord();
+        else
+            pController->StartRecord();
+        break;
+    case CLiveViewMenuMgr::WindowPTZAction:
+        ToggleOnScreenMode(1);
+        break;
+    case CLiveViewMenuMgr::EZoomAction:
+        ToggleOnScreenMode(2);
+        break;
+    case CLiveViewMenuMgr::TrackAction: {
+        const int iResult = pController->TrackEnable();
+        if (iResult == 2)
+            m_pMenuMgr->SetTrackState(false);
+        else if (iResult == 1)
+            m_pMenuMgr->SetTrackState(true);
+        break;
+    }
+    case CLiveViewMenuMgr::InstantPlaybackAction:
+        m_iSecondsOffset = -iRelayTime;
+        StartPlayback();
+        break;
+    case CLiveViewMenuMgr::TalkAction:
+        CLiveViewController::SetVoiceChannel(iVoiceChannel);
+        pController->VoiceTalk(true);
+        break;
+    case CLiveViewMenuMgr::IPTalkAction:
+        pController->VoiceTalk(false);
+        break;
+    case CLiveViewMenuMgr::SoundAction:
+        if (pController->Preview() && pController->Preview()->IsOpenSound())
+            pController->Preview()->CloseSound();
+        else
+            pController->OpenSound();
+        break;
+    case CLiveViewMenuMgr::CameraStateAction:
+        ShowStreamState();
+        break;
+    case CLiveViewMenuMgr::RemoteConfigAction:
+        ShowStreamConfig();
+        break;
+    case CLiveViewMenuMgr::VCAConfigAction:
+        ShowStreamVCAConfig();
+        break;
+    case CLiveViewMenuMgr::FishEyeExpansionAction:
+        ShowFishEyeExpansion();
+        break;
+    case CLiveViewMenuMgr::BallLinkageAction:
+        ToggleOnScreenMode(kBallLinkageMode);
+        break;
+    case CLiveViewMenuMgr::UnlockDoorAction:
+    case CLiveViewMenuMgr::Lock1Action:
+        UnlockDoor(0);
+        break;
+    case CLiveViewMenuMgr::Lock2Action:
+        UnlockDoor(1);
+        break;
+    case CLiveViewMenuMgr::EagleViewAction:
+        if (IsSupportFishEyeAndEagle()) {
+            if (m_bEagleMode) {
+                m_pMenuMgr->SetEagleViewState(false);
+                ExitEagleView();
+            } else {
+                m_pMenuMgr->SetEagleViewState(true);
+                EnterEagleView();
+            }
+        }
+        break;
+    case CLiveViewMenuMgr::TemperatureDisplayAction: {
+        const bool bOn = !m_bTemperatureDisplay;
+        SetTemperatureDisplay(bOn);
+        m_pMenuMgr->SetTemperatureDisplayState(bOn);
+        break;
+    }
+    case CLiveViewMenuMgr::LinkageAccessPointAction:
+        ShowLinkageAccessPoint();
+        break;
+    case CLiveViewMenuMgr::BasicConfigAction:
+        ShowProxyWebConfig();
+        break;
+    case CLiveViewMenuMgr::AdvancedConfigAction:
+        ShowMoreRemConfig();
+        break;
+    default:
+        break;
+    }
+}
+
+void CStreamPlayWindow::ToggleOnScreenMode(int iMode)
+{
+    m_iOnScreenMode = m_iOnScreenMode == iMode ? 0 : iMode;
+}
+
+void CStreamPlayWindow::OnLiveViewActionToggled(CLiveViewMenuMgr::LiveViewActionType enumActionType, bool bToggle)
+{
+    if (!m_pMenuMgr || !m_pMenuMgr->GetAction(enumActionType))
+        return;
+    if (enumActionType == CLiveViewMenuMgr::ElecAction)
+        ControlElecLock(bToggle);
+    else if (enumActionType == CLiveViewMenuMgr::SirenAction)
+        ControlSiren(bToggle);
+}
+
+bool CStreamPlayWindow::MayOperateAlarmHost()
+{
+    return CPublicClientController::Instance()->CheckAlarmHostOperRight(kAlarmHostRight, kAlarmHostNumber, this,
+                                                                        kShowRefusal);
+}
+
+void CStreamPlayWindow::ControlAlarmHostOutput(uint32_t dwType, bool bOpen, const char* pOpenFailed,
+                                               const char* pCloseFailed)
+{
+    calyxdesk::ICamera* pCamera = LiveCamera();
+    if (!m_pMenuMgr || !pCamera)
+        return;
+    // An alarm-host output is an alarm-host operation: refused, nothing reaches the device.
+    if (!MayOperateAlarmHost()) {
+        const bool bRevert = !bOpen;
+        QAction* pAction = m_pMenuMgr->GetAction(dwType == PAVO_ALARMHOST_SIREN
+                                                     ? CLiveViewMenuMgr::SirenAction
+                                                     : CLiveViewMenuMgr::ElecAction);
+        if (pAction) {
+            const QSignalBlocker blocker(pAction);
+            pAction->setChecked(bRevert);
+        }
+        return;
+    }
+    if (!PAVO_AlarmHostAssistantControl(pCamera->GetLoginID(), dwType, 1, bOpen ? 1 : 0)) {
+        Tessarel::CInformationMgr::Instance()->ShowInfoAtRightBottomANDAddEvent(
+            tr(bOpen ? pOpenFailed : pCloseFailed) + CPublicClientController::Instance()->GetErrorInfo(), this);
+        return;
+    }
+    if (dwType == PAVO_ALARMHOST_SIREN)
+        m_pMenuMgr->SetSirenState(bOpen);
+    else
+        m_pMenuMgr->SetElecState(bOpen);
+}
+
+void CStreamPlayWindow::ControlElecLock(bool bOpen)
+{
+    ControlAlarmHostOutput(PAVO_ALARMHOST_ELECTRIC_LOCK, bOpen, QT_TR_NOOP("Open elec locker failed!"),
+                           QT_TR_NOOP("Close elec locker failed!"));
+}
+
+void CStreamPlayWindow::ControlSiren(bool bOpen)
+{
+    ControlAlarmHostOutput(PAVO_ALARMHOST_SIREN, bOpen, QT_TR_NOOP("Open siren failed!"),
+                           QT_TR_NOOP("Close siren failed!"));
+}
+
+bool CStreamPlayWindow::GetAlarmHostOutputStatus(int iLoginID, int iWhich, bool& bState)
+{
+    AlarmHostStatus status;
+    std::memset(&status, 0, sizeof(status));
+    status.dwSize = sizeof(status);
+    uint32_t uReturned = 0;
+    if (!PAVO_GetDVRConfig(iLoginID, PAVO_GET_ALARMHOST_OUTPUT_STATUS, -1, &status, sizeof(status),
+                           &uReturned)) {
+        Corvel::Error::SetLastError(kLastErrorSdk, static_cast<int>(PAVO_GetLastError()));
+        return false;
+    }
+    uint8_t byState = 0;
+    if (iWhich == 0)
+        byState = status.bySiren;
+    else if (iWhich == 1)
+        byState = status.byElectricLock;
+    else
+        return false;
+    if (byState > 1)
+        return false;
+    bState = byState == 1;
+    return true;
+}
+
+void CStreamPlayWindow::OnGetOtherStatus()
+{
+    calyxdesk::ICamera* pCamera = LiveCamera();
+    if (!m_pMenuMgr || !pCamera)
+        return;
+    const int iLoginID = pCamera->GetLoginID();
+    auto* pDevice = dynamic_cast<calyxdesk::IAbstractMorrowDevice*>(
+        CPublicClientController::Instance()->GetIDeviceByGUID(pCamera->GetDeviceGUID()));
+    if (!pDevice)
+        return;
+    const calyxdesk::DeviceAbilityRecord ability = pDevice->GetAbilityRecord();
+    bool bWorkStatus = false;
+    if (!pDevice->GetIntercomDeviceWorkStatusAbility(bWorkStatus))
+        bWorkStatus = false;
+    if (ability.bSiren)
+        m_pMenuMgr->InsertSirenAction();
+    else
+        m_pMenuMgr->RemoveSirenAction();
+    if (ability.bElectricLock)
+        m_pMenuMgr->InsertElecAction();
+    else
+        m_pMenuMgr->RemoveElecAction();
+    // Showing the device's state must not command the device: the check
+    // changes with the entries' signals blocked.
+    const struct
+    {
+        bool bSupported;
+        int iWhich;
+        int iAction;
+        void (CLiveViewMenuMgr::*pSetState)(bool);
+    } outputs[] = {{ability.bElectricLock, 1, CLiveViewMenuMgr::ElecAction, &CLiveViewMenuMgr::SetElecState},
+                   {ability.bSiren, 0, CLiveViewMenuMgr::SirenAction, &CLiveViewMenuMgr::SetSirenState}};
+    for (const auto& output : outputs) {
+        bool bState = false;
+        if (!output.bSupported || !GetAlarmHostOutputStatus(iLoginID, output.iWhich, bState))
+            continue;
+        if (QAction* pAction = m_pMenuMgr->GetAction(output.iAction)) {
+            const QSignalBlocker blocker(pAction);
+            pAction->setChecked(bState);
+        }
+        (m_pMenuMgr->*output.pSetState)(bState);
+    }
+    m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::UnlockDoorAction, !bWorkStatus);
+    m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::LockMenuAction, bWorkStatus);
+}
+
+void CStreamPlayWindow::OnDoorActionTriggered(CLiveViewMenuMgr::LiveViewActionType enumActionType)
+{
+    int iType = 0;
+    bool bFlag = false;
+    switch (enumActionType) {
+    case CLiveViewMenuMgr::OpenDoorAction:
+        iType = 1;
+        bFlag = true;
+        break;
+    case CLiveViewMenuMgr::CloseDoorAction:
+        iType = 1;
+        break;
+    case CLiveViewMenuMgr::RemainOpenAction:
+        iType = 2;
+        bFlag = true;
+        break;
+    case CLiveViewMenuMgr::RemainClosedAction:
+        iType = 2;
+        break;
+    default:
+        return;
+    }
+    calyxdesk::ICamera* pCamera = LiveCamera();
+    if (!pCamera || pCamera->GetLinkedDoorID() == -1)
+        return;
+    Notice(tr("The access control point is added to the execution queue. Please check access control point status."));
+    CPublicClientController::Instance()->AcsDoorControl(pCamera->GetLinkedDoorID(), iType, bFlag);
+}
+
+void CStreamPlayWindow::UnlockDoor(unsigned int uType)
+{
+    if (calyxdesk::ICamera* pCamera = LiveCamera())
+        emit SignalUnlockDoor(static_cast<ID>(pCamera->GetCameraID()), uType);
+}
+
+void CStreamPlayWindow::OnLiveViewCheckActionTriggered(CLiveViewMenuMgr::CheckActionType enumActionType,
+                                                       bool bChecked)
+{
+    if (!m_pController)
+        return;
+    int iMask = 0;
+    switch (enumActionType) {
+    case CLiveViewMenuMgr::ShowFireRegionAction: iMask = 1; break;
+    case CLiveViewMenuMgr::ShowMaxTemperatureInfoAction: iMask = 2; break;
+    case CLiveViewMenuMgr::ShowMaxTemperatureRegionAction: iMask = 4; break;
+    case CLiveViewMenuMgr::ShowFireTargetAction: iMask = 8; break;
+    default: break;
+    }
+    m_pController->SetFirePointInfo(iMask, bChecked);
+}
+
+void CStreamPlayWindow::OnShowMenu(const QPoint& ptShow)
+{
+    if (!m_pMenuMgr || m_pStreamKeyWindow->isVisible() || !IsLiveViewStreaming())
+        return;
+    m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::FishEyeExpansionAction, true);
+    m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::BallLinkageAction, true);
+    unsigned int uChannels = 0;
+    int iConfigFlag = 0;
+    if (calyxdesk::ICamera* pCamera = LiveCamera()) {
+        if (auto* pDevice = dynamic_cast<calyxdesk::IAbstractMorrowDevice*>(
+                CPublicClientController::Instance()->GetIDeviceByGUID(pCamera->GetDeviceGUID()))) {
+            if (!pDevice->GetVoiceTalkText().empty())
+                uChannels = static_cast<unsigned int>(pDevice->GetVoiceChannelCount());
+            iConfigFlag = pDevice->GetConfigMenuFlag();
+        }
+    }
+    m_pMenuMgr->SetVoiceChannels(uChannels);
+    m_pMenuMgr->SetConfigSubMenu(iConfigFlag != 0);
+    m_pMenuMgr->ShowMenu(mapToGlobal(ptShow));
+}
+
+void CStreamPlayWindow::StopPreview()
+{
+    if (!m_pInstantPlaybackCamera)
+        GotoLiveView(true);
+    m_pInstantPlaybackCamera = nullptr;
+    if (m_iOnScreenMode != 0 && m_iOnScreenMode != kBallLinkageMode)
+        m_iOnScreenMode = 0;
+    if (m_pMenuMgr)
+        m_pMenuMgr->SetEagleViewState(false);
+    ExitEagleView();
+    m_bEagleMode = false;
+    if (m_pController && m_bTemperatureDisplay) {
+        if (m_pController->Preview())
+            m_pController->Preview()->CloseShowRegion();
+        m_pController->UnregisterThermometricData();
+    }
+    m_bTemperatureDisplay = false;
+    if (m_pMenuMgr)
+        m_pMenuMgr->SetTemperatureDisplayState(false);
+    if (m_pController) {
+        CLiveViewController::StopManualThermometry(m_pManualThermometryData.get());
+        m_pController->StopPreview();
+    }
+}
+
+bool CStreamPlayWindow::StartPlayback()
+{
+    if (!m_pController)
+        return false;
+    PlaybackRange range;
+    if (m_pPlaybackPlugin) {
+        range = RangeFromPlugin(m_pPlaybackPlugin->GetStartTime(), m_pPlaybackPlugin->GetEndTime(),
+                                m_pPlaybackPlugin->GetPlayTime(), m_iSecondsOffset);
+    } else {
+        calyxdesk::ICamera* pLive = LiveCamera();
+        if (!pLive)
+            return false;
+        QDateTime end = QDateTime::currentDateTime();
+        DeviceTime deviceTime{};
+        uint32_t uReturned = 0;
+        if (PAVO_GetDVRConfig(pLive->GetLoginID(), kDeviceTimeCommand, -1, &deviceTime, sizeof(deviceTime),
+                              &uReturned))
+            end = QDateTime(QDate(int(deviceTime.dwYear), int(deviceTime.dwMonth), int(deviceTime.dwDay)),
+                            QTime(int(deviceTime.dwHour), int(deviceTime.dwMinute), int(deviceTime.dwSecond)));
+        range = RangeUpTo(end.toSecsSinceEpoch(), m_iSecondsOffset);
+    }
+    calyxdesk::ICamera* pCamera = LiveCamera() ? LiveCamera() : m_pInstantPlaybackCamera;
+    if (!pCamera)
+        return false;
+    // The playback display window comes with the playback side; until then no playback starts.
+    Q_UNUSED(range)
+    return false;
+}
+
+// ---- eagle eye ------------------------------------------------------------------
+
+bool CStreamPlayWindow::IsSupportFishEyeAndEagle() const
+{
+    if (QString::fromLatin1(Sonivar::SonivarLibVersion()).contains(QLatin1String("Win64")))
+        return m_pController && m_pController->Preview() && m_pController->Preview()->IsSupportFishEyeAndEagleFuc();
+    return false;
+}
+
+void CStreamPlayWindow::ShowFishEyeExpansion()
+{
+    if (IsSupportFishEyeAndEagle())
+        EmitWithLiveCamera(&CStreamPlayWindow::SignalShowFishEyeWnd);
+}
+
+void CStreamPlayWindow::EnterEagleView()
+{
+    if (!m_pController)
+        return;
+    EagleParamRecord param{1, {0, 0, 0}, {0, 1, 0, 1}};
+    m_bEagleMode = m_pController->EagleEyeSetParam(kEagleParamType, &param);
+}
+
+void CStreamPlayWindow::ExitEagleView()
+{
+    if (!m_pController)
+        return;
+    EagleParamRecord param{0, {0, 0, 0}, {0, 1, 0, 1}};
+    if (m_pController->EagleEyeSetParam(kEagleParamType, &param)) {
+        m_bEagleMode = false;
+        m_bEagleDrag = false;
+    } else {
+        m_bEagleMode = true;
+    }
+}
+
+void CStreamPlayWindow::ApplyEagleTransform(float* pTransform)
+{
+    if (!m_pController)
+        return;
+    EagleRotateRecord record{pTransform, 0};
+    m_pController->EagleEyeRotate(&record);
+}
+
+void CStreamPlayWindow::OnEagleControl(int iCommand, int iSpeed)
+{
+    if (!m_bEagleMode)
+        return;
+    std::fill(std::begin(g_eagleTransform), std::end(g_eagleTransform), 0.f);
+    m_pEagleTransform = g_eagleTransform;
+    const float z = ZoomStep(iSpeed);
+    const float m = MoveStep(iSpeed);
+    float* t = g_eagleTransform;
+    switch (iCommand) {
+    case 11: t[3] = z; break;
+    case 12: t[3] = -z; break;
+    case 21: t[1] = -m; break;
+    case 22: t[1] = m; break;
+    case 23: t[0] = -m; break;
+    case 24: t[0] = m; break;
+    case 25: t[0] = -m; t[1] = -m; break;
+    case 26: t[0] = m; t[1] = -m; break;
+    case 27: t[0] = -m; t[1] = m; break;
+    case 28: t[0] = m; t[1] = m; break;
+    default: break;
+    }
+    m_pPTZTimer->start(kEagleTimerMs);
+    ApplyEagleTransform(m_pEagleTransform);
+}
+
+void CStreamPlayWindow::OnTimerPTZControl()
+{
+    if (!m_bEagleMode)
+        return;
+    if (m_pEagleTransform)
+        ApplyEagleTransform(m_pEagleTransform);
+    m_pPTZTimer->start(kEagleTimerMs);
+}
+
+void CStreamPlayWindow::OnEagleControlStop()
+{
+    if (!m_bEagleMode)
+        return;
+    m_iAutoScanSpeed = 0;
+    if (m_pEagleTransform)
+        std::fill(m_pEagleTransform, m_pEagleTransform + 4, 0.f);
+    m_pEagleTransform = nullptr;
+    m_pAutoScanTimer->stop();
+    m_pPTZTimer->stop();
+}
+
+void CStreamPlayWindow::OnEagleEagleAutoScan(int iSpeed)
+{
+    if (!m_bEagleMode)
+        return;
+    if (iSpeed == 0) {
+        m_pAutoScanTimer->stop();
+        return;
+    }
+    m_iAutoScanSpeed = iSpeed;
+    m_pAutoScanTimer->start(kEagleTimerMs);
+}
+
+void CStreamPlayWindow::OnTimerAutoScan()
+{
+    if (!m_bEagleMode)
+        return;
+    float transform[4] = {MoveStep(m_iAutoScanSpeed), 0.f, 0.f, 0.f};
+    ApplyEagleTransform(transform);
+    m_pAutoScanTimer->start(kEagleTimerMs);
+}
+
+// ---- picture and thermometry ----------------------------------------------------
+
+void CStreamPlayWindow::OnEZoomControl(float fLefPer, float fTopPer, float fRightPer, float fBottomPer)
+{
+    if (m_pController)
+        m_pController->SetDisplayRegion(fLefPer, fTopPer, fRightPer, fBottomPer);
+}
+
+void CStreamPlayWindow::OnRestoreMouseCursor() { setCursor(Qt::ArrowCursor); }
+
+void CStreamPlayWindow::OnManualTherData(float fX1, float fY1, float fX2, float fY2, int iType)
+{
+    calyxdesk::ICamera* pCamera = LiveCamera();
+    if (!m_pManualThermometryData || iType == 0 || !pCamera)
+        return;
+    if (m_pManualThermometryData->SetManualRule(fX1, fY1, fX2, fY2, iType, pCamera))
+        return;
+    const int iError = m_pManualThermometryData->GetLastErrorCode();
+    Notice(iError == 3006 ? tr("Reach Limited!") : tr("Setting Rule failed %1.").arg(iError));
+}
+
+void CStreamPlayWindow::OnManualThermometryRects(QMap<int, CLiveManualThermometryData::LiveManualStruct> mapRects)
+{
+    if (!mapRects.isEmpty())
+        m_mapManualRules = mapRects;
+}
+
+void CStreamPlayWindow::OnRealRects(QMap<int, QPolygon> mapRects)
+{
+    if (!mapRects.isEmpty())
+        m_mapRealRects = mapRects;
+}
+
+void CStreamPlayWindow::SetTemperatureDisplay(bool bOn)
+{
+    if (!m_pThermometricData || !m_pController)
+        return;
+    if (bOn) {
+        if (!LiveCamera())
+            return;
+        m_pController->RegisterThermometricData(m_pThermometricData.get());
+        m_pController->Preview()->OpenShowRegion();
+    } else if (m_bTemperatureDisplay) {
+        m_pController->Preview()->CloseShowRegion();
+        m_pController->UnregisterThermometricData();
+    }
+    m_bTemperatureDisplay = bOn;
+}
+
+void CStreamPlayWindow::ShowLinkageAccessPoint()
+{
+    calyxdesk::ICamera* pCamera = LiveCamera();
+    if (!pCamera)
+        return;
+    CLinkageAccessPoint dialog(this);
+    const int iOld = pCamera->GetLinkedDoorID();
+    if (iOld != -1)
+        dialog.SetDoorID(iOld);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int iChosen = dialog.GetDoorID();
+    if (iChosen == iOld) {
+        Notice(tr("Save successful."));
+        return;
+    }
+    pCamera->SetLinkedDoorID(iChosen);
+    Notice(tr("Save successful. It will take effect after reconnecting."));
+}
+
+} // namespace CalyxPlayWindow

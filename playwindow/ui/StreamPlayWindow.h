@@ -1,0 +1,243 @@
+#pragma once
+
+#include <controller/LiveView/LiveViewController.h>
+#include <model/LiveViewEvent.h>
+#include <thermometry/LiveManualThermometryData.h>
+#include <ui/LiveViewMenuMgr.h>
+
+#include <calyxdesk/AlarmType.h>
+
+#include <QFrame>
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QPolygon>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class CLiveViewEventTip;
+class CStreamPlayStateBar;
+class CThermometricData;
+
+namespace calyxdesk {
+class ICamera;
+}
+
+namespace CalyxPlayWindow {
+
+class CLiveViewControllerPlugin;
+class CLiveViewPlaybackPlugin;
+class CStreamKeyConfigWindow;
+class CStreamPlayStateBarSupportTimeSlider;
+
+// One video tile: the live video of one camera in a child label, with the
+// tile's menu, state bar, event tip, hover bar and stream-key window. Every
+// stream operation goes through the tile's live-view controller.
+class CStreamPlayWindow : public QFrame
+{
+    Q_OBJECT
+public:
+    using ID = unsigned int;
+
+    // The time window an instant playback asks for, in seconds since 1970.
+    struct PlaybackRange
+    {
+        int64_t i64Start = 0;
+        int64_t i64End = 0;
+        int64_t i64Play = 0;
+    };
+    // The range from the playback plug-in's times and the (zero or negative) offset.
+    static PlaybackRange RangeFromPlugin(int64_t i64Start, int64_t i64End, int64_t i64Play, int64_t i64Offset);
+    // The range without a plug-in: one day up to the device's (or the local) time.
+    static PlaybackRange RangeUpTo(int64_t i64End, int64_t i64Offset);
+
+    static constexpr int kLiveStreamCode = 100;
+    static constexpr int kAlarmHostRight = 420;
+
+    CStreamPlayWindow(const QList<int>& listToolbarItems, const QList<int>& listPlaybackMenuIds,
+                      CLiveViewControllerPlugin* pControllerPlugin, CLiveViewPlaybackPlugin* pPlaybackPlugin,
+                      QWidget* pParent, int iUnused, int iWindowIndex);
+    ~CStreamPlayWindow() override;
+
+    void StartLiveView(int iCameraID, int iStreamCode);
+    void StartInstantPlayback(calyxdesk::ICamera* pCamera, int iSecondsBack);
+    void StopLiveView();
+    void ClearPlugins();
+    bool IsLiveViewStreaming() const;
+    void SetShowCloseButton(bool bShow) { m_bShowCloseButton = bShow; }
+    void SetShowSelectedFrame(bool bShow) { m_bShowSelectedFrame = bShow; }
+    void SetDragEnabled(bool bEnabled) { m_bDragEnabled = bEnabled; }
+    void SetExtraAction(QAction* pAction);
+    void SetSelected(bool bSelected);
+    bool IsSelected() const { return m_bSelected; }
+    void GotoLiveView(bool bStopPlayback);
+    bool StopVoiceTalk();
+
+    // Actions.
+    bool StartPlayback();
+    void StopPreview();
+    void UnlockDoor(unsigned int uType);
+    void ControlElecLock(bool bOpen);
+    void ControlSiren(bool bOpen);
+    static bool GetAlarmHostOutputStatus(int iLoginID, int iWhich, bool& bState);
+    void EnterEagleView();
+    void ExitEagleView();
+    bool IsSupportFishEyeAndEagle() const;
+    void ShowFishEyeExpansion();
+    void SetTemperatureDisplay(bool bOn);
+    void ShowStreamState();
+    void ShowStreamConfig();
+    void ShowStreamVCAConfig();
+    void ShowProxyWebConfig();
+    void ShowMoreRemConfig();
+
+    // For the preview dialog and tests.
+    bool HasInstantPlayback() const { return m_bHasInstantPlayback; }
+    calyxdesk::ICamera* InstantPlaybackCamera() const { return m_pInstantPlaybackCamera; }
+    int SecondsOffset() const { return m_iSecondsOffset; }
+    bool IsEagleMode() const { return m_bEagleMode; }
+    bool IsTemperatureDisplay() const { return m_bTemperatureDisplay; }
+    const float* EagleTransform() const { return m_pEagleTransform; }
+    CLiveViewController* Controller() const { return m_pController.get(); }
+    CLiveViewMenuMgr* MenuMgr() const { return m_pMenuMgr; }
+    CStreamPlayStateBar* StateBar() const { return m_pStateBar; }
+    CLiveViewEventTip* EventTip() const { return m_pLiveViewEventTip; }
+    CStreamKeyConfigWindow* StreamKeyWindow() const { return m_pStreamKeyWindow; }
+    CStreamPlayStateBarSupportTimeSlider* TimeSliderBar() const { return m_pTimeSliderBar; }
+    QLabel* LiveViewWindow() const { return m_pLiveViewWindow; }
+    QWidget* CurrentDisplay() const { return m_pCurrentDisplay; }
+
+signals:
+    void SignalOpenManualTrack(bool bOpened);
+    void SignalPlayWindowSelected();
+    void SignalPlayTypeChanged(bool bPlayback);
+    void SignalExchangePlayWindow(int iPlayWindowFrom, int iPlayWindowTo);
+    void SignalDropEvent(QDropEvent* pEvent);
+    void SignalUpdateLiveViewState(CalyxPlayWindow::CLiveViewEvent eventLiveView);
+    void SignalUpdateSingalCycleState(CalyxPlayWindow::CLiveViewController::CycleState enumCycleState);
+    void SignalUpdatePlaybackSoundState();
+    void SignalLiveViewPlayWindowDoubleClick(int iClickX, int iClickY, bool bZeroChannelDisplayCtrl);
+    void SignalShowStreamState(unsigned int idCamera);
+    void SignalShowStreamConfig(unsigned int idCamera);
+    void SignalProxyWebConfig(unsigned int idCamera);
+    void SignalMoreRemConfig(unsigned int idCamera);
+    void SignalShowStreamVCAConfig(unsigned int idCamera);
+    void SignalShowFishEyeWnd(unsigned int idCamera);
+    void SignalFishEyeSoftSnapshot();
+    void SignalShowData(QPoint& pt);
+    void SignalUnlockDoor(unsigned int idCamera, unsigned int uUnLockType);
+    void SignalRecordFinishFileState();
+    void SignalPlayClosedByBtn();
+
+public slots:
+    void OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActionType enumActionType, int iRelayTime,
+                                   unsigned int iVoiceChannel);
+    void OnLiveViewActionToggled(CLiveViewMenuMgr::LiveViewActionType enumActionType, bool bToggle);
+    void OnDoorActionTriggered(CLiveViewMenuMgr::LiveViewActionType enumActionType);
+    void OnLiveViewCheckActionTriggered(CLiveViewMenuMgr::CheckActionType enumActionType, bool bChecked);
+    void OnGetOtherStatus();
+    void OnShowMenu(const QPoint& ptShow);
+    void OnEagleControl(int iCommand, int iSpeed);
+    void OnEagleControlStop();
+    void OnEagleEagleAutoScan(int iSpeed);
+    void OnTimerAutoScan();
+    void OnTimerPTZControl();
+    void OnEZoomControl(float fLefPer, float fTopPer, float fRightPer, float fBottomPer);
+    void OnRestoreMouseCursor();
+    void OnManualTherData(float fX1, float fY1, float fX2, float fY2, int iType);
+    void OnManualThermometryRects(QMap<int, CLiveManualThermometryData::LiveManualStruct> mapRects);
+    void OnRealRects(QMap<int, QPolygon> mapRects);
+
+    void OnUpdateLiveViewState(const CalyxPlayWindow::CLiveViewEvent& eventLiveView);
+    void OnUpdateAlarmState(calyxdesk::StrGUID guidAlarmChannel, std::string strAlarmPID,
+                            calyxdesk::Alarm::AlarmType enumAlarmType, bool bStart, const QString& strAlarmName);
+    void OnUpdateVoiceTalkState(bool bTalk);
+    void OnCloseShow();
+
+    void OnCloseBtnClicked();
+    void OnToolBarButtonPressed();
+    void OnChangedToolBarHeight(int iHeight);
+    void OnChangedCustomPlayWindowToolBar(const CalyxPlayWindow::ToolbarStruct& struToolbar);
+
+protected:
+    bool event(QEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+
+private:
+    // Live-state steps.
+    void SetLiveViewStartState(calyxdesk::ICamera* pCamera);
+    void SetLiveViewStoppedState(calyxdesk::ICamera* pCamera);
+    void SetLiveViewReconnectedState(calyxdesk::ICamera* pCamera);
+    void SetRecordState(calyxdesk::ICamera* pCamera);
+    void ShowReconnectingState(calyxdesk::ICamera* pCamera, int iErrorModule, int iErrorCode);
+    void ShowConnectingState(calyxdesk::ICamera* pCamera, int iErrorModule, int iErrorCode);
+    void ShowConnectState(const QString& strWord, calyxdesk::ICamera* pCamera, int iErrorModule, int iErrorCode);
+    void ShowStreamKeyWindow(bool bShow, calyxdesk::ICamera* pCamera);
+    // False (with the notice) when the stored key was rejected: the event is then not passed on.
+    bool HandleEncryptedStream(calyxdesk::ICamera* pCamera);
+
+    void ApplyHoverControls();
+    void HideHoverControls();
+    void UpdateSelectionName();
+    void Notice(const QString& strText);
+    void NoticeWithError(const char* pText, int iErrorModule, int iErrorCode);
+    // The previewed camera while live view runs, else null.
+    calyxdesk::ICamera* LiveCamera() const;
+    void EmitWithLiveCamera(void (CStreamPlayWindow::*pSignal)(unsigned int));
+    bool MayOperateAlarmHost();
+    void ControlAlarmHostOutput(uint32_t dwType, bool bOpen, const char* pOpenFailed, const char* pCloseFailed);
+    void ToggleOnScreenMode(int iMode);
+    void ShowLinkageAccessPoint();
+    void ApplyEagleTransform(float* pTransform);
+
+    // Data model.
+    int m_iPositionNumber = -1;
+    calyxdesk::ICamera* m_pInstantPlaybackCamera = nullptr;
+    bool m_bShowCloseButton = true;
+    bool m_bShowSelectedFrame = true;
+    bool m_bDragEnabled = true;
+    bool m_bSelected = false;
+    bool m_bHasInstantPlayback = false;
+    int m_iSecondsOffset = 0;
+    bool m_bFishEyeExpanded = false;
+    QMap<int, QPolygon> m_mapRealRects;
+    bool m_bTemperatureDisplay = false;
+    bool m_bEagleMode = false;
+    bool m_bEagleDrag = false;
+    int m_iAutoScanSpeed = 0;
+    int m_iManualThermometryType = 0;
+    QMap<int, CLiveManualThermometryData::LiveManualStruct> m_mapManualRules;
+    bool m_bToolBarAllowed = true;
+    bool m_bPtzLinkageAllowed = true;
+    float* m_pEagleTransform = nullptr;
+    int m_iWindowIndex = 1;
+    int m_iOnScreenMode = 0;
+
+    CLiveViewControllerPlugin* m_pControllerPlugin = nullptr;
+    CLiveViewPlaybackPlugin* m_pPlaybackPlugin = nullptr;
+
+    // Children (Qt-owned) and owned objects.
+    CStreamPlayStateBar* m_pStateBar = nullptr;
+    CLiveViewEventTip* m_pLiveViewEventTip = nullptr;
+    CStreamKeyConfigWindow* m_pStreamKeyWindow = nullptr;
+    QLabel* m_pLiveViewWindow = nullptr;
+    QPushButton* m_pCloseBtn = nullptr;
+    CLiveViewMenuMgr* m_pMenuMgr = nullptr;
+    CStreamPlayStateBarSupportTimeSlider* m_pTimeSliderBar = nullptr;
+    QTimer* m_pAutoScanTimer = nullptr;
+    QTimer* m_pPTZTimer = nullptr;
+    QWidget* m_pCurrentDisplay = nullptr;
+    std::unique_ptr<CThermometricData> m_pThermometricData;
+    std::unique_ptr<CLiveManualThermometryData> m_pManualThermometryData;
+    std::unique_ptr<CLiveViewController> m_pController;
+};
+
+} // namespace CalyxPlayWindow
