@@ -798,8 +798,7 @@ void CLiveViewController::SetRecordFinishFileState(const CLiveViewEvent& event)
     Sonivar::CPlayLocalFile player;
     if (!player.StartPlay(event.GetText(), 0, std::string())) {
         // The recording is kept: a file the player cannot read now may still be sound.
-        LIVEVIEW_LOG_ERROR(QStringLiteral("Failed to open the finished record file, kept as it is: %1")
-                               .arg(strOldPath).toUtf8().toStdString());
+        LIVEVIEW_LOG_ERROR(QStringLiteral("打开下载的文件失败：%1").arg(strOldPath).toUtf8().toStdString());
         player.StopPlay();
         return;
     }
