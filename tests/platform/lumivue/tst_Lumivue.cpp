@@ -19,7 +19,9 @@
 #include <MediaFixtures.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTcpServer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -276,6 +278,7 @@ private slots:
     void recordingWritesWhatTheWindowShows();
     void urlStreamShowsFramesAndReconnects();
     void urlRecordingCopiesTheStream();
+    void stopNeverWaitsForADeadNetwork();
 
 private:
     std::unique_ptr<CPaintLog> m_pPaints;
@@ -1074,6 +1077,30 @@ void tst_Lumivue::urlRecordingCopiesTheStream()
     QVERIFY2(iRead >= 40, qPrintable(QString::number(iRead)));
     QVERIFY2(std::abs(iRead - probe.value(QStringLiteral("duration")).toDouble() * 25) <= 2.0,
              qPrintable(QStringLiteral("%1 frames in %2 s").arg(iRead).arg(probe.value(QStringLiteral("duration")))));
+}
+
+void tst_Lumivue::stopNeverWaitsForADeadNetwork()
+{
+    // A peer that takes the connection and never answers.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    SetMedia(3, 640, 360, 25, false, QStringLiteral("http://127.0.0.1:%1/live.ts").arg(server.serverPort()).toStdString());
+    Simulation::SetStreamStallTimeoutMs(60000);
+    Tile tile;
+    auto pPreview = std::make_unique<CPreviewICamera>();
+    pPreview->SetParam(Camera(3));
+    QVERIFY(pPreview->StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(server.hasPendingConnections()); // the preview waits on it now
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(pPreview->StopPreview());
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    // The same for a preview deleted while it connects.
+    QVERIFY(pPreview->StartPreview(tile.Handle(), kStreamCode));
+    timer.restart();
+    pPreview.reset();
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    Simulation::SetStreamStallTimeoutMs(5000);
 }
 
 QTEST_MAIN(tst_Lumivue)
