@@ -80,6 +80,7 @@ bool CBasePlayback::SetParamsImpl(WId hWnd, calyxdesk::ICamera* pCamera, const s
         source.iWidth = media.iWidth;
         source.iHeight = media.iHeight;
         source.iFps = media.iFps > 0 ? media.iFps : kDefaultFps;
+        source.bThermal = media.bThermal;
     }
     m_video->SetSource(source);
     m_video->SetWindow(hWnd);

@@ -5,61 +5,28 @@
 #include <mediakit/MediaWriter.h>
 #include <mediakit/SyntheticCamera.h>
 
-#include <QCoreApplication>
-#include <QPainter>
 #include <QRectF>
-#include <QThread>
-#include <QWidget>
 
 namespace Retrova {
 
 namespace {
 
-QColor FromColorRef(int iColor)
+std::vector<Lumivue::RegionShape> ToRegionShapes(const std::vector<Sonivar::Sharp>& shapes)
 {
-    return QColor(iColor & 0xFF, (iColor >> 8) & 0xFF, (iColor >> 16) & 0xFF);
-}
-
-// Draws the shapes, given in a window of `space` pixels, over a frame of another size.
-void PaintShapes(QImage& frame, const std::vector<Sonivar::Sharp>& shapes, const QSize& space)
-{
-    if (shapes.empty() || space.isEmpty())
-        return;
-    QPainter painter(&frame);
-    painter.scale(double(frame.width()) / space.width(), double(frame.height()) / space.height());
+    std::vector<Lumivue::RegionShape> converted;
+    converted.reserve(shapes.size());
     for (const Sonivar::Sharp& shape : shapes) {
-        const QColor color = FromColorRef(shape.iColor);
-        painter.setPen(QPen(color, 1));
-        painter.setBrush(Qt::NoBrush);
-        const auto& p = shape.vcPoints;
-        switch (shape.iType) {
-        case Sonivar::Sharp::Rectangle:
-        case Sonivar::Sharp::FilledDot:
-            if (p.size() >= 2) {
-                const QRect rect = QRect(QPoint(p[0].x, p[0].y), QPoint(p[1].x, p[1].y)).normalized();
-                if (shape.iType == Sonivar::Sharp::FilledDot || shape.byFill)
-                    painter.fillRect(rect, color);
-                else
-                    painter.drawRect(rect);
-            }
-            break;
-        case Sonivar::Sharp::Cross:
-            if (!p.empty()) {
-                painter.drawLine(p[0].x - 5, p[0].y, p[0].x + 5, p[0].y);
-                painter.drawLine(p[0].x, p[0].y - 5, p[0].x, p[0].y + 5);
-            }
-            break;
-        case Sonivar::Sharp::Text:
-            if (shape.iTextFlag && !p.empty()) {
-                const QPoint to = p.size() >= 2 ? QPoint(p[1].x, p[1].y) : QPoint(p[0].x + 200, p[0].y + 20);
-                painter.drawText(QRect(QPoint(p[0].x, p[0].y), to).normalized(), Qt::AlignLeft | Qt::AlignVCenter,
-                                 QString::fromLocal8Bit(shape.strText.c_str()));
-            }
-            break;
-        default:
-            break;
-        }
+        Lumivue::RegionShape region;
+        region.iType = shape.iType;
+        region.bFill = shape.byFill != 0;
+        region.uColor = unsigned(shape.iColor);
+        for (const Sonivar::SharpPoint& point : shape.vcPoints)
+            region.points.emplace_back(point.x, point.y);
+        region.strText = shape.strText;
+        region.bText = shape.iTextFlag != 0;
+        converted.push_back(std::move(region));
     }
+    return converted;
 }
 
 QRectF RegionRect(const float region[4])
@@ -70,11 +37,6 @@ QRectF RegionRect(const float region[4])
 
 // Longer steps are seeks or skipped gaps, not frames to repeat.
 constexpr int64_t kMaxClipFillMs = 1000;
-
-bool OnGuiThread()
-{
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
 
 } // namespace
 
@@ -92,6 +54,7 @@ std::shared_ptr<Lumivue::CFrameSlot> CPlaybackVideo::MakeSlotLocked(WId hWnd) co
 {
     auto pSlot = std::make_shared<Lumivue::CFrameSlot>(hWnd, m_source.iCameraID);
     pSlot->SetRegion(RegionRect(m_region));
+    pSlot->SetShapes(m_shapes);
     return pSlot;
 }
 
@@ -101,7 +64,8 @@ void CPlaybackVideo::SetSource(const Source& source)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_source = source;
     m_pCamera = std::make_unique<MediaKit::CSyntheticCamera>(source.iCameraID, source.strCameraName,
-                                                             QSize(source.iWidth, source.iHeight), source.iFps);
+                                                             QSize(source.iWidth, source.iHeight), source.iFps,
+                                                             source.bThermal);
 }
 
 CPlaybackVideo::Source CPlaybackVideo::GetSource() const
@@ -134,17 +98,12 @@ void CPlaybackVideo::SetOtherWindow(int iIndex, WId hWnd, bool bShow)
 void CPlaybackVideo::Show(int64_t i64TimeMs)
 {
     std::lock_guard<std::mutex> render(m_renderMutex);
-    std::vector<Sonivar::Sharp> shapes;
-    QSize space;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_pCamera)
             return;
-        shapes = m_shapes;
-        space = m_shapeSpace;
     }
     QImage frame = m_pCamera->Render(i64TimeMs);
-    PaintShapes(frame, shapes, space);
     {
         // After the scene and before the frame is shown.
         std::lock_guard<std::recursive_mutex> draw(m_drawMutex);
@@ -299,20 +258,12 @@ void CPlaybackVideo::SetDrawFun(Sonivar::DrawFun pfnDraw, void* pUser)
 
 void CPlaybackVideo::SetRegionShapes(const std::vector<Sonivar::Sharp>& shapes)
 {
-    QSize space;
-    WId hWnd = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        hWnd = m_hWnd;
-        space = QSize(m_source.iWidth, m_source.iHeight);
-    }
-    if (OnGuiThread() && hWnd) {
-        if (const QWidget* pWindow = QWidget::find(hWnd))
-            space = pWindow->size();
-    }
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_shapes = shapes;
-    m_shapeSpace = space;
+    m_shapes = ToRegionShapes(shapes);
+    if (m_pSlot)
+        m_pSlot->SetShapes(m_shapes);
+    for (auto& other : m_otherSlots)
+        other.second->SetShapes(m_shapes);
 }
 
 void CPlaybackVideo::SetDisplayRegion(float fLeft, float fTop, float fRight, float fBottom)

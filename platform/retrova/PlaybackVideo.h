@@ -1,9 +1,9 @@
 #pragma once
 
+#include <lumivue/LumivueTypes.h>
 #include <sonivar/PlayerTypes.h>
 
 #include <QImage>
-#include <QSize>
 #include <qwindowdefs.h>
 
 #include <cstdint>
@@ -41,6 +41,7 @@ public:
         int iWidth = 1280;
         int iHeight = 720;
         int iFps = 25;
+        bool bThermal = false;
     };
     void SetSource(const Source& source);
     Source GetSource() const;
@@ -76,7 +77,7 @@ public:
 
     // Replaces the drawing callback; returns when no call of the old one runs.
     void SetDrawFun(Sonivar::DrawFun pfnDraw, void* pUser);
-    // Shapes in the window's pixels; on the GUI thread, which knows the window's size.
+    // Shapes in the window's pixels, drawn over every frame shown.
     void SetRegionShapes(const std::vector<Sonivar::Sharp>& shapes);
     // Part of the picture shown, in fractions; (0, 0, 1, 1) is the whole picture.
     void SetDisplayRegion(float fLeft, float fTop, float fRight, float fBottom);
@@ -89,8 +90,7 @@ private:
     mutable std::mutex m_mutex;
     Source m_source;
     WId m_hWnd = 0;
-    std::vector<Sonivar::Sharp> m_shapes;
-    QSize m_shapeSpace;            // the window size the shapes were given in
+    std::vector<Lumivue::RegionShape> m_shapes; // window pixels
     float m_region[4] = {0.f, 0.f, 1.f, 1.f};
     int64_t m_i64LastFrameMs = -1;
     uint64_t m_u64FramesShown = 0;

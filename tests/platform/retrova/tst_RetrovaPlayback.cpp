@@ -517,6 +517,30 @@ private slots:
         QCOMPARE(calls.iCalls.load(), count);
     }
 
+    // Region shapes are drawn over the video in window pixels; the display region zooms.
+    void regionShapesAndZoom()
+    {
+        SetFiles({{kT0, kT0 + 3600000, 0}});
+        QVERIFY(Play(kT0));
+        QTRY_VERIFY(Shown() > 0);
+        Sonivar::Sharp dot;
+        dot.iType = Sonivar::Sharp::FilledDot;
+        dot.byFill = 1;
+        dot.iColor = 0x00FF00FF; // magenta in 0x00BBGGRR
+        dot.vcPoints = {{200, 120}, {220, 140}};
+        QVERIFY(m_pPlayback->SetRegion({dot}, 0));
+        QTRY_COMPARE(ShownImage().pixelColor(210, 130), QColor(255, 0, 255));
+        QVERIFY(m_pPlayback->SetRegion({}, 0));
+        QTRY_VERIFY(ShownImage().pixelColor(210, 130) != QColor(255, 0, 255));
+
+        // The right half shown: the stamp along the top-left is out of the picture.
+        QVERIFY(!m_pPlayback->SetDisplayRegion(0.5f, 0.f, 0.4f, 1.f));
+        QVERIFY(m_pPlayback->SetDisplayRegion(0.5f, 0.f, 1.f, 1.f));
+        QTRY_COMPARE(Shown(), int64_t(-1));
+        QVERIFY(m_pPlayback->SetDisplayRegion(0.f, 0.f, 1.f, 1.f));
+        QTRY_VERIFY(Shown() > 0);
+    }
+
     // A clip is an MP4 of the frames played, from its start to its stop.
     void clip()
     {
