@@ -1,6 +1,7 @@
 #pragma once
 
 #include <calyxdesk/CameraStruct.h>
+#include <calyxdesk/PictureFileStruct.h>
 
 #include <QObject>
 #include <QSet>
@@ -67,6 +68,11 @@ public:
     // A camera's tracking: 1 off, 2 on; TrackEnable switches it and returns the new state.
     int GetTrackEnable(calyxdesk::ICamera* pCamera, bool bShowError, QWidget* pParent);
     int TrackEnable(calyxdesk::ICamera* pCamera, bool bShowError, QWidget* pParent);
+
+    // E-mail and picture files (PublicClientControllerLive.cpp).
+    bool CheckEmailConfigEmpty();
+    void ShowEMailConfigWindow(QWidget* pParent);
+    bool FindPictureFileByPath(const QString& strPath, calyxdesk::PictureFileStruct& picture);
 
     // Settings.
     bool IsShowPlayWindowToolbar();

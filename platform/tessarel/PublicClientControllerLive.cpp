@@ -1,6 +1,17 @@
 #include "PublicClientController.h"
 
+#include "EmailSimulation.h"
+
 #include <calyxdesk/ICamera.h>
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace Tessarel {
+namespace Simulation {
+void NoteEmailConfigWindow();
+}
+} // namespace Tessarel
 
 namespace {
 constexpr int kTrackOff = 1;
@@ -37,4 +48,26 @@ int CPublicClientController::TrackEnable(calyxdesk::ICamera* pCamera, bool /*bSh
     if (!m_trackingCameras.remove(iID))
         m_trackingCameras.insert(iID);
     return GetTrackEnable(pCamera, false, nullptr);
+}
+
+bool CPublicClientController::CheckEmailConfigEmpty()
+{
+    return !Tessarel::Simulation::EmailConfigured();
+}
+
+void CPublicClientController::ShowEMailConfigWindow(QWidget* /*pParent*/)
+{
+    Tessarel::Simulation::NoteEmailConfigWindow();
+}
+
+bool CPublicClientController::FindPictureFileByPath(const QString& strPath, calyxdesk::PictureFileStruct& picture)
+{
+    const QFileInfo info(strPath);
+    if (!info.isFile())
+        return false;
+    const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    picture.strPath = strPath.toLocal8Bit().toStdString();
+    picture.tCreateTime = created.toSecsSinceEpoch();
+    picture.i64Size = info.size();
+    return true;
 }

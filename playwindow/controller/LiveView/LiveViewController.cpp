@@ -13,7 +13,10 @@
 
 #include <calyxdesk/IAbstractDevice.h>
 #include <calyxdesk/ICamera.h>
+#include <calyxdesk/PictureFileStruct.h>
+#include <calyxguitoolkit/PrintCaptureDialog.h>
 #include <calyxguitoolkit/RegExpValidator.h>
+#include <calyxguitoolkit/WarningDlg.h>
 #include <corvel/GuidUtil.h>
 #include <corvel/LastError.h>
 #include <corvel/TimeUtil.h>
@@ -27,6 +30,7 @@
 #include <sonivar/PlayerTypes.h>
 #include <tessarel/InformationMgr.h>
 #include <tessarel/PublicClientController.h>
+#include <tessarel/SendEmailDlg.h>
 #include <tessarel/SystemStatusMonitor.h>
 #include <tork/Tork.h>
 
@@ -68,6 +72,7 @@ constexpr int kZoomErrorModule = 1;          // the device SDK's errors
 constexpr uint32_t kWrongStreamKey = 1111;
 constexpr int kGuidDigestChars = 32;
 constexpr int kFileNameValidator = 64;
+const QString kPictureTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 constexpr int kAbilityMissing = 23;   // the device has no such ability document
 constexpr int kTrackOff = 1;
 constexpr int kTrackOn = 2;
@@ -793,8 +798,7 @@ void CLiveViewController::SetRecordFinishFileState(const CLiveViewEvent& event)
     Sonivar::CPlayLocalFile player;
     if (!player.StartPlay(event.GetText(), 0, std::string())) {
         // The recording is kept: a file the player cannot read now may still be sound.
-        LIVEVIEW_LOG_ERROR(QStringLiteral("Failed to open the finished record file, kept as it is: %1")
-                               .arg(strOldPath).toUtf8().toStdString());
+        LIVEVIEW_LOG_ERROR(QStringLiteral("打开下载的文件失败：%1").arg(strOldPath).toUtf8().toStdString());
         player.StopPlay();
         return;
     }
@@ -902,13 +906,48 @@ bool CLiveViewController::CheckEmailAttachment(const QString& strPicturePath)
     return false;
 }
 
+bool CLiveViewController::PrintSnapshot()
+{
+    calyxdesk::ICamera* pCamera = GetPreviewCamera();
+    if (!HasCurrentCamera() || !Snapshot(pCamera))
+        return false;
+    const QString strPath = LocalPath(m_pPreview->GetLastSnapshotPath());
+    calyxdesk::PictureFileStruct picture;
+    Host()->FindPictureFileByPath(strPath, picture);
+    CalyxGUIToolkit::CPrintCaptureDialog dialog(ParentWidget());
+    dialog.SetName(CameraName(pCamera));
+    dialog.SetPixmapPath(strPath);
+    dialog.SetTime(QDateTime::fromSecsSinceEpoch(picture.tCreateTime).toString(kPictureTimeFormat));
+    dialog.LoadPrint();
+    dialog.exec();
+    return true;
+}
+
 bool CLiveViewController::EmailSnapshot()
 {
-    if (!HasCurrentCamera() || !Snapshot(GetPreviewCamera()))
+    calyxdesk::ICamera* pCamera = GetPreviewCamera();
+    if (!HasCurrentCamera() || !Snapshot(pCamera))
         return false;
     if (!Host()->CheckOtherOperRight(kRightEmail, ParentWidget(), kRightWayHostShows))
         return false;
-    return CheckEmailAttachment(LocalPath(m_pPreview->GetLastSnapshotPath()));
+    const QString strPath = LocalPath(m_pPreview->GetLastSnapshotPath());
+    calyxdesk::PictureFileStruct picture;
+    Host()->FindPictureFileByPath(strPath, picture);
+    if (!CheckEmailAttachment(strPath))
+        return false;
+    if (Host()->CheckEmailConfigEmpty()) {
+        if (CalyxGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Do you want to configure email?"),
+                                                            QString(), ParentWidget())
+            != CalyxGUIToolkit::CWarningDlg::Confirmed)
+            return false;
+        Host()->ShowEMailConfigWindow(ParentWidget());
+    }
+    const QString strBody = tr("Camera Name:") + QLatin1Char(' ') + CameraName(pCamera) + QLatin1Char('\n')
+                            + tr("Create Time:") + QLatin1Char(' ')
+                            + QDateTime::fromSecsSinceEpoch(picture.tCreateTime).toString(kPictureTimeFormat);
+    Tessarel::CSendEmailDlg dialog(ParentWidget(), {strPath}, tr("Email Snapshot"), strBody);
+    dialog.exec();
+    return true;
 }
 
 // ---- cycling ------------------------------------------------------------------

@@ -102,6 +102,7 @@ public:
     bool Snapshot(calyxdesk::ICamera* pCamera);
     bool SnapshotPreviewCamera();
     bool CustomSnapshot();
+    bool PrintSnapshot();
     bool EmailSnapshot();
     // The size rule of a mailed picture: false (with the notice) when it is too large or unreadable.
     bool CheckEmailAttachment(const QString& strPicturePath);

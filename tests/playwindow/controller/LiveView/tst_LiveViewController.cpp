@@ -17,11 +17,17 @@
 #include <pavosdk/PavoSDK.h>
 #include <pavosdk/Simulation.h>
 #include <tessarel/PublicClientController.h>
+#include <tessarel/EmailSimulation.h>
+#include <tessarel/SendEmailDlg.h>
 #include <tessarel/Simulation.h>
+#include <calyxguitoolkit/PrintCaptureDialog.h>
+#include <calyxguitoolkit/WarningDlg.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -36,6 +42,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 
 #include <sys/resource.h>
 #include <memory>
@@ -108,6 +115,28 @@ Lumivue::PreviewNotifyInfo Notify(int iCode, int iCameraID)
     return info;
 }
 
+// Answers each modal dialog that opens while it lives, in order.
+class CModalAnswerer
+{
+public:
+    explicit CModalAnswerer(std::function<void(QDialog*)> answer) : m_answer(std::move(answer))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!pDialog || pDialog == m_pLast)
+                return;
+            m_pLast = pDialog;
+            m_answer(pDialog);
+        });
+        m_timer.start(10);
+    }
+
+private:
+    std::function<void(QDialog*)> m_answer;
+    QPointer<QDialog> m_pLast;
+    QTimer m_timer;
+};
+
 } // namespace
 
 class TestLiveViewController : public QObject
@@ -131,7 +160,9 @@ private slots:
     void customSnapshot_data();
     void customSnapshot();
     void emailSizeLimit();
-    void emailLeavesSnapshotEntry();
+    void emailPath_data();
+    void emailPath();
+    void printSnapshot();
     void cyclePauseAndResume();
     void zeroChannelZoom();
     void menuFollowsLiveView();
@@ -510,19 +541,82 @@ void TestLiveViewController::emailSizeLimit()
     QCOMPARE(NoticeCount(strNotice), 1);
 }
 
-void TestLiveViewController::emailLeavesSnapshotEntry()
+void TestLiveViewController::emailPath_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<bool>("configure");   // the answer to the configuration question
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("right refused") << false << true << false << false;
+    QTest::newRow("configured") << true << true << false << true;
+    QTest::newRow("question declined") << true << false << false << false;
+    QTest::newRow("question accepted") << true << false << true << true;
+}
+
+void TestLiveViewController::emailPath()
+{
+    QFETCH(bool, right);
+    QFETCH(bool, configured);
+    QFETCH(bool, configure);
+    QFETCH(bool, sent);
+    QVERIFY(Start(kPlainCamera));
+    HostSim::SetRightGranted(200, right);
+    HostSim::SetEmailConfigured(configured);
+    HostSim::ClearEmails();
+    QStringList dialogs;
+    CModalAnswerer answerer([&](QDialog* pDialog) {
+        dialogs << pDialog->objectName();
+        if (auto* pQuestion = qobject_cast<CalyxGUIToolkit::CWarningDlg*>(pDialog)) {
+            QCOMPARE(pQuestion->windowTitle(), QStringLiteral("Information"));
+            QCOMPARE(pQuestion->Text(), QStringLiteral("Do you want to configure email?"));
+            configure ? pQuestion->GetOKBtn()->click() : pQuestion->GetCancelBtn()->click();
+        } else if (auto* pMail = qobject_cast<Tessarel::CSendEmailDlg*>(pDialog)) {
+            pMail->GetOKBtn()->click();
+        } else {
+            pDialog->done(-1);
+        }
+    });
+    QCOMPARE(m_pController->EmailSnapshot(), sent);
+    // The picture is taken and logged whatever follows.
+    QCOMPARE(LogCodes(QStringLiteral("Snapshot")), QList<int>({204}));
+    const QString strPicture = QString::fromLocal8Bit(m_pController->Preview()->GetLastSnapshotPath().c_str());
+    QCOMPARE(HostSim::EmailConfigWindowsOpened(), !configured && configure ? 1 : 0);
+    const QList<HostSim::SentEmail> mails = HostSim::SentEmails();
+    QCOMPARE(mails.size(), sent ? 1 : 0);
+    if (sent) {
+        QCOMPARE(mails.front().attachments, QStringList({strPicture}));
+        QCOMPARE(mails.front().strSubject, QStringLiteral("Email Snapshot"));
+        QVERIFY(mails.front().strBody.startsWith(QStringLiteral("Camera Name: Gate\nCreate Time: 20")));
+    }
+    QCOMPARE(dialogs.size(), (right && !configured ? 1 : 0) + (sent ? 1 : 0));
+}
+
+void TestLiveViewController::printSnapshot()
 {
     QVERIFY(Start(kPlainCamera));
-    HostSim::SetRightGranted(200, false);
-    QVERIFY(!m_pController->EmailSnapshot());
+    bool bShown = false;
+    CModalAnswerer answerer([&](QDialog* pDialog) {
+        auto* pPrint = qobject_cast<CalyxGUIToolkit::CPrintCaptureDialog*>(pDialog);
+        QVERIFY(pPrint);
+        bShown = true;
+        QCOMPARE(pPrint->Name(), QStringLiteral("Gate"));
+        QCOMPARE(pPrint->PixmapPath(),
+                 QString::fromLocal8Bit(m_pController->Preview()->GetLastSnapshotPath().c_str()));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(pPrint->Time())
+                    .hasMatch());
+        QVERIFY(!pPrint->Page().isNull());
+        pPrint->GetCancelBtn()->click();
+    });
+    QVERIFY(m_pController->PrintSnapshot());
+    QVERIFY(bShown);
     QCOMPARE(LogCodes(QStringLiteral("Snapshot")), QList<int>({204}));
-    HostSim::SetRightGranted(200, true);
-    QVERIFY(m_pController->EmailSnapshot());
-    QCOMPARE(LogCodes(QStringLiteral("Snapshot")), QList<int>({204, 204}));
-    // Too little space: no picture, no entry.
+    // Too little space: no picture, no entry, no dialog.
     HostSim::SetForcedDiskSpace(0);
-    QVERIFY(!m_pController->SnapshotPreviewCamera());
-    QCOMPARE(LogCodes(QStringLiteral("Snapshot")).size(), 2);
+    bShown = false;
+    QVERIFY(!m_pController->PrintSnapshot());
+    QVERIFY(!bShown);
+    QCOMPARE(LogCodes(QStringLiteral("Snapshot")).size(), 1);
     QCOMPARE(NoticeCount(QStringLiteral("The disk free space is not enough.")), 1);
 }
 
