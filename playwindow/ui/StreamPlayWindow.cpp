@@ -812,6 +812,9 @@ void CStreamPlayWindow::OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActi
         else
             pController->CustomSnapshot();
         break;
+    case CLiveViewMenuMgr::PrintSnapshotAction:
+        pController->PrintSnapshot();
+        break;
     case CLiveViewMenuMgr::EmailSnapshotAction:
         pController->EmailSnapshot();
         break;

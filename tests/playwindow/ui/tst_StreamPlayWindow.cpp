@@ -133,6 +133,12 @@ private slots:
     void openingTheMenuCommandsNothing();
     void doorActionNotice_data();
     void doorActionNotice();
+    void cameraSignalActions_data();
+    void cameraSignalActions();
+    void stateCodeNotices_data();
+    void stateCodeNotices();
+    void soundAndTalkMarks();
+    void stopPreviewAction();
     void instantPlaybackRange_data();
     void instantPlaybackRange();
     void stopLiveViewForgetsInstantPlaybackCamera();
@@ -623,6 +629,125 @@ void TestStreamPlayWindow::doorActionNotice()
                  QStringList{QStringLiteral("The access control point is added to the execution queue. Please check "
                                             "access control point status.")});
     }
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindow::cameraSignalActions_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<int>("second");   // the second argument, -1 for none
+    QTest::newRow("stream state") << int(CLiveViewMenuMgr::CameraStateAction)
+                                  << QByteArray(SIGNAL(SignalShowStreamState(uint))) << -1;
+    QTest::newRow("remote config") << int(CLiveViewMenuMgr::RemoteConfigAction)
+                                   << QByteArray(SIGNAL(SignalShowStreamConfig(uint))) << -1;
+    QTest::newRow("VCA config") << int(CLiveViewMenuMgr::VCAConfigAction)
+                                << QByteArray(SIGNAL(SignalShowStreamVCAConfig(uint))) << -1;
+    QTest::newRow("basic config") << int(CLiveViewMenuMgr::BasicConfigAction)
+                                  << QByteArray(SIGNAL(SignalProxyWebConfig(uint))) << -1;
+    QTest::newRow("advanced config") << int(CLiveViewMenuMgr::AdvancedConfigAction)
+                                     << QByteArray(SIGNAL(SignalMoreRemConfig(uint))) << -1;
+    QTest::newRow("unlock") << int(CLiveViewMenuMgr::UnlockDoorAction)
+                            << QByteArray(SIGNAL(SignalUnlockDoor(uint, uint))) << 0;
+    QTest::newRow("lock 1") << int(CLiveViewMenuMgr::Lock1Action) << QByteArray(SIGNAL(SignalUnlockDoor(uint, uint)))
+                            << 0;
+    QTest::newRow("lock 2") << int(CLiveViewMenuMgr::Lock2Action) << QByteArray(SIGNAL(SignalUnlockDoor(uint, uint)))
+                            << 1;
+}
+
+void TestStreamPlayWindow::cameraSignalActions()
+{
+    QFETCH(int, action);
+    QFETCH(QByteArray, signal);
+    QFETCH(int, second);
+    // The locks come with their sub-menu (25), the two configuration entries with theirs.
+    const QList<int> items = {17, 18, 19, 24, 25};
+    NewTile(items);
+    m_pTile->MenuMgr()->SetConfigSubMenu(true);
+    m_pHolder->show();
+    QSignalSpy spy(m_pTile, signal.constData());
+    QVERIFY(spy.isValid());
+    // Without a live view there is no camera to name.
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActionType(action), 0, 0);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(StartLive(kPlainCamera));
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActionType(action), 0, 0);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toUInt(), uint(kPlainCamera));
+    if (second >= 0)
+        QCOMPARE(spy.at(0).at(1).toUInt(), uint(second));
+    m_pTile->StopLiveView();
+
+    // An action the tile does not offer does nothing.
+    CStreamPlayWindow* pBare = NewTile({4});
+    QSignalSpy bare(pBare, signal.constData());
+    QVERIFY(StartLive(kPlainCamera));
+    pBare->OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActionType(action), 0, 0);
+    QCOMPARE(bare.count(), 0);
+    pBare->StopLiveView();
+}
+
+void TestStreamPlayWindow::stateCodeNotices_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("voice talk") << int(Lumivue::PREVIEW_VOICE_TALK_EXCEPTION) << "Voice talk exception.";
+    QTest::newRow("PTZ exception") << int(Lumivue::PREVIEW_PTZ_EXCEPTION) << "PTZ Exception.";
+    QTest::newRow("PTZ control") << int(Lumivue::PREVIEW_PTZ_CONTROL_FAILED) << "controls PTZ failed.";
+}
+
+void TestStreamPlayWindow::stateCodeNotices()
+{
+    QFETCH(int, code);
+    QFETCH(QString, prefix);
+    NewTile();
+    QSignalSpy passed(m_pTile, &CStreamPlayWindow::SignalUpdateLiveViewState);
+    const int iModule = Lumivue::PREVIEW_MODULE_DEVICE;
+    const int iError = 23;
+    m_pTile->OnUpdateLiveViewState(Event(code, kPlainCamera, iModule, iError));
+    const QString strError = CPublicClientController::Instance()->GetErrorInfoByCode(iModule, iError);
+    QCOMPARE(NoticeTexts(HostSim::NoticeKind::RightBottom), QStringList{prefix + strError});
+    QCOMPARE(passed.count(), 1);
+}
+
+void TestStreamPlayWindow::soundAndTalkMarks()
+{
+    NewTile();
+    m_pHolder->show();
+    QLabel* pSound = m_pTile->StateBar()->findChild<QLabel*>(QStringLiteral("m_pLabVoiceState"));
+    QLabel* pTalk = m_pTile->StateBar()->findChild<QLabel*>(QStringLiteral("m_pLabTalkState"));
+    QVERIFY(StartLive(kPlainCamera));
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::SoundAction, 0, 0);
+    QVERIFY(m_pTile->Controller()->Preview()->IsOpenSound());
+    QTRY_VERIFY_WITH_TIMEOUT(pSound->isVisible(), kWaitMs);
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::SoundAction, 0, 0);
+    QVERIFY(!m_pTile->Controller()->Preview()->IsOpenSound());
+    m_pTile->OnUpdateLiveViewState(Event(Lumivue::PREVIEW_SOUND_CLOSED, kPlainCamera));
+    QVERIFY(!pSound->isVisible());
+    m_pTile->OnUpdateVoiceTalkState(true);
+    QVERIFY(pTalk->isVisible());
+    m_pTile->OnUpdateVoiceTalkState(false);
+    QVERIFY(!pTalk->isVisible());
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindow::stopPreviewAction()
+{
+    NewTile({3, 4});
+    m_pHolder->show();
+    QVERIFY(StartLive(kPlainCamera));
+    QSignalSpy closed(m_pTile, &CStreamPlayWindow::SignalPlayClosedByBtn);
+    QSignalSpy passed(m_pTile, &CStreamPlayWindow::SignalUpdateLiveViewState);
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::PreviewAction, 0, 0);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!m_pTile->Controller()->IsPreview());
+    // The stopped state follows from the library and clears the tile.
+    QTRY_VERIFY_WITH_TIMEOUT(m_pTile->LiveViewWindow()->updatesEnabled(), kWaitMs);
+    QVERIFY(m_pTile->StateBar()->isHidden());
+
+    // A restart request starts the camera again.
+    m_pTile->OnUpdateLiveViewState(Event(Lumivue::PREVIEW_RESTART, kPlainCamera));
+    QVERIFY(m_pTile->Controller()->IsPreview());
     m_pTile->StopLiveView();
 }
 
