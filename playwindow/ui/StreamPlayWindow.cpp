@@ -888,6 +888,12 @@ void CStreamPlayWindow::OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActi
             }
         }
         break;
+    case CLiveViewMenuMgr::ManualTemperatureDisplayAction: {
+        const bool bOn = !m_pMenuMgr->GetManualTemperatureDisplayState();
+        m_pMenuMgr->SetManualTemperatureDisplayState(bOn);
+        m_pMenuMgr->SetActionEnabled(CLiveViewMenuMgr::ManualThermometryAction, bOn);
+        break;
+    }
     case CLiveViewMenuMgr::TemperatureDisplayAction: {
         const bool bOn = !m_bTemperatureDisplay;
         SetTemperatureDisplay(bOn);
@@ -1309,6 +1315,27 @@ void CStreamPlayWindow::OnRealRects(QMap<int, QPolygon> mapRects)
 {
     if (!mapRects.isEmpty())
         m_mapRealRects = mapRects;
+}
+
+bool CStreamPlayWindow::DeleteManualTherData(calyxdesk::ICamera* pCamera, PAVO_EX_MANUAL_THERMOMETRY& struRule)
+{
+    if (!pCamera)
+        return false;
+    struRule.dwSize = sizeof(PAVO_EX_MANUAL_THERMOMETRY);
+    struRule.dwChannel = static_cast<uint32_t>(pCamera->GetChannelNumber());
+    struRule.byEnable = 0;
+    uint32_t dwChannel = struRule.dwChannel;
+    PAVO_STD_CONFIG struConfig;
+    std::memset(&struConfig, 0, sizeof(struConfig));
+    struConfig.lpCondBuffer = &dwChannel;
+    struConfig.dwCondSize = sizeof(dwChannel);
+    struConfig.lpInBuffer = &struRule;
+    struConfig.dwInSize = sizeof(struRule);
+    if (!PAVO_SetSTDConfig(pCamera->GetLoginID(), PAVO_SET_MANUAL_THERMOMETRY, &struConfig)) {
+        Corvel::Error::SetLastError(kLastErrorSdk, static_cast<int>(PAVO_GetLastError()));
+        return false;
+    }
+    return true;
 }
 
 void CStreamPlayWindow::SetTemperatureDisplay(bool bOn)

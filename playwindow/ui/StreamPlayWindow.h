@@ -153,6 +153,7 @@ public slots:
     void OnManualTherData(float fX1, float fY1, float fX2, float fY2, int iType);
     void OnManualThermometryRects(QMap<int, CLiveManualThermometryData::LiveManualStruct> mapRects);
     void OnRealRects(QMap<int, QPolygon> mapRects);
+    bool DeleteManualTherData(calyxdesk::ICamera* pCamera, PAVO_EX_MANUAL_THERMOMETRY& struRule);
 
     void OnUpdateLiveViewState(const CalyxPlayWindow::CLiveViewEvent& eventLiveView);
     void OnUpdateAlarmState(calyxdesk::StrGUID guidAlarmChannel, std::string strAlarmPID,

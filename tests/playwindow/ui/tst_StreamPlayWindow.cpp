@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -139,6 +140,8 @@ private slots:
     void stateCodeNotices();
     void soundAndTalkMarks();
     void stopPreviewAction();
+    void manualTemperatureDisplayAction();
+    void deleteManualRule();
     void instantPlaybackRange_data();
     void instantPlaybackRange();
     void stopLiveViewForgetsInstantPlaybackCamera();
@@ -749,6 +752,80 @@ void TestStreamPlayWindow::stopPreviewAction()
     m_pTile->OnUpdateLiveViewState(Event(Lumivue::PREVIEW_RESTART, kPlainCamera));
     QVERIFY(m_pTile->Controller()->IsPreview());
     m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindow::manualTemperatureDisplayAction()
+{
+    NewTile({4, 30, 31});
+    CLiveViewMenuMgr* pMenu = m_pTile->MenuMgr();
+    QAction* pRules = pMenu->GetAction(CLiveViewMenuMgr::ManualThermometryAction);
+    QVERIFY(pRules);
+    const bool bBefore = pMenu->GetManualTemperatureDisplayState();
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::ManualTemperatureDisplayAction, 0, 0);
+    QCOMPARE(pMenu->GetManualTemperatureDisplayState(), !bBefore);
+    QCOMPARE(pRules->isEnabled(), !bBefore);
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::ManualTemperatureDisplayAction, 0, 0);
+    QCOMPARE(pMenu->GetManualTemperatureDisplayState(), bBefore);
+    QCOMPARE(pRules->isEnabled(), bBefore);
+}
+
+void TestStreamPlayWindow::deleteManualRule()
+{
+    NewTile();
+    PAVO_EX_MANUAL_THERMOMETRY rule;
+    std::memset(&rule, 0, sizeof(rule));
+    rule.byRuleID = 3;
+    rule.byEnable = 1;
+    QVERIFY(!m_pTile->DeleteManualTherData(nullptr, rule));
+    QCOMPARE(JournalCount("PAVO_SetSTDConfig"), 0);
+
+    calyxdesk::ICamera* pCamera = m_cameras.GetICamera(kThermalCamera);
+    const int iLogin = pCamera->GetLoginID();
+    const int iChannel = pCamera->GetChannelNumber();
+    DeviceSim::DeviceSetup setup;
+    setup.bThermal = true;
+    DeviceSim::ConfigureDevice(iLogin, setup);
+    // One point rule on the device, as the live tile writes it.
+    PAVO_EX_MANUAL_THERMOMETRY written;
+    std::memset(&written, 0, sizeof(written));
+    written.dwSize = sizeof(written);
+    written.dwChannel = uint32_t(iChannel);
+    written.byEnable = 1;
+    uint32_t dwCond = uint32_t(iChannel);
+    PAVO_STD_CONFIG config;
+    std::memset(&config, 0, sizeof(config));
+    config.lpCondBuffer = &dwCond;
+    config.dwCondSize = sizeof(dwCond);
+    config.lpInBuffer = &written;
+    config.dwInSize = sizeof(written);
+    QVERIFY(PAVO_SetSTDConfig(iLogin, PAVO_SET_MANUAL_THERMOMETRY, &config));
+    const std::vector<PAVO_EX_MANUAL_THERMOMETRY> rules = DeviceSim::GetManualThermometryRules(iLogin, iChannel);
+    QCOMPARE(static_cast<int>(rules.size()), 1);
+    rule.byRuleID = rules.front().byRuleID;
+    DeviceSim::ClearJournal();
+    QVERIFY(m_pTile->DeleteManualTherData(pCamera, rule));
+    QVERIFY(DeviceSim::GetManualThermometryRules(iLogin, iChannel).empty());
+    const std::vector<DeviceSim::JournalEntry> calls = DeviceSim::Journal("PAVO_SetSTDConfig");
+    QCOMPARE(static_cast<int>(calls.size()), 1);
+    QCOMPARE(calls.front().dwCommand, PAVO_SET_MANUAL_THERMOMETRY);
+    QCOMPARE(calls.front().iLoginID, pCamera->GetLoginID());
+    QCOMPARE(static_cast<int>(calls.front().input.size()), 1240);
+    uint32_t dwSize = 0;
+    uint32_t dwChannel = 0;
+    std::memcpy(&dwSize, calls.front().input.data(), 4);
+    std::memcpy(&dwChannel, calls.front().input.data() + 4, 4);
+    QCOMPARE(dwSize, 1240u);
+    QCOMPARE(dwChannel, uint32_t(pCamera->GetChannelNumber()));
+    QCOMPARE(calls.front().input.at(24), rule.byRuleID);
+    QCOMPARE(calls.front().input.at(25), uint8_t(0));
+
+    DeviceSim::InjectError(iLogin, "PAVO_SetSTDConfig", PAVO_SET_MANUAL_THERMOMETRY, 17, 1);
+    QVERIFY(!m_pTile->DeleteManualTherData(pCamera, rule));
+    int iModule = 0;
+    int iCode = 0;
+    Corvel::GetLastError(iModule, iCode);
+    QCOMPARE(iModule, 1);
+    QCOMPARE(iCode, 17);
 }
 
 void TestStreamPlayWindow::instantPlaybackRange_data()
