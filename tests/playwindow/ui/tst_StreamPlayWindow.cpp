@@ -140,6 +140,8 @@ private slots:
     void stateCodeNotices();
     void soundAndTalkMarks();
     void stopPreviewAction();
+    void hoverControls_data();
+    void hoverControls();
     void manualTemperatureDisplayAction();
     void deleteManualRule();
     void instantPlaybackRange_data();
@@ -751,6 +753,49 @@ void TestStreamPlayWindow::stopPreviewAction()
     // A restart request starts the camera again.
     m_pTile->OnUpdateLiveViewState(Event(Lumivue::PREVIEW_RESTART, kPlainCamera));
     QVERIFY(m_pTile->Controller()->IsPreview());
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindow::hoverControls_data()
+{
+    QTest::addColumn<bool>("closeButton");
+    QTest::newRow("close button") << true;
+    QTest::newRow("close button off") << false;
+}
+
+void TestStreamPlayWindow::hoverControls()
+{
+    QFETCH(bool, closeButton);
+    NewTile();
+    m_pTile->SetShowCloseButton(closeButton);
+    m_pHolder->show();
+    QPushButton* pClose = m_pTile->findChild<QPushButton*>(QStringLiteral("m_pCloseBtn"));
+    QVERIFY(pClose);
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    // Without live view the pointer changes nothing.
+    QCoreApplication::sendEvent(m_pTile, &enter);
+    QVERIFY(!pClose->isVisible());
+
+    QVERIFY(StartLive(kPlainCamera));
+    QCoreApplication::sendEvent(m_pTile, &enter);
+    QCOMPARE(pClose->isVisible(), closeButton);
+    QCOMPARE(m_pTile->StateBar()->GetRightMargin(), closeButton ? pClose->width() : 0);
+    QCoreApplication::sendEvent(m_pTile, &leave);
+    QVERIFY(!pClose->isVisible());
+    QVERIFY(!m_pTile->TimeSliderBar()->isVisible());
+    QCOMPARE(m_pTile->StateBar()->GetRightMargin(), 0);
+
+    // The close button stops the preview and reports it.
+    if (closeButton) {
+        QCoreApplication::sendEvent(m_pTile, &enter);
+        QSignalSpy closed(m_pTile, &CStreamPlayWindow::SignalPlayClosedByBtn);
+        QSignalSpy selected(m_pTile, &CStreamPlayWindow::SignalPlayWindowSelected);
+        pClose->click();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(selected.count(), 1);
+        QVERIFY(!m_pTile->Controller()->IsPreview());
+    }
     m_pTile->StopLiveView();
 }
 
