@@ -407,9 +407,16 @@ void TestLiveViewController::recordingIsAPlayableRenamedFile()
     for (size_t i = 1; i < stamps.size(); ++i)
         QVERIFY2(stamps[i] - stamps[i - 1] <= kFrameMs + kFrameMs / 2, qPrintable(QString::number(i)));
     QVERIFY2(qAbs((i64Last - i64First + kFrameMs) - dDuration * 1000.0) <= kFrameMs, qPrintable(strProbe));
-    QVERIFY2(i64First >= i64StartMs - kFrameMs && i64First <= i64StartMs + 5 * kFrameMs,
+    // The file lasts as long as the recording did, within one frame; its first and last
+    // pictures are those of the recording's start and stop (a picture is rendered on the
+    // frame grid, then written on the preview's thread: half a frame more for that).
+    const qint64 i64WallMs = i64StopMs - i64StartMs;
+    QVERIFY2(qAbs(dDuration * 1000.0 - i64WallMs) <= kFrameMs,
+             qPrintable(QStringLiteral("duration %1 ms, recorded %2 ms").arg(dDuration * 1000.0).arg(i64WallMs)));
+    const int64_t i64Slack = kFrameMs + kFrameMs / 2;
+    QVERIFY2(i64First >= i64StartMs - kFrameMs && i64First <= i64StartMs + i64Slack,
              qPrintable(QStringLiteral("first %1 start %2").arg(i64First).arg(i64StartMs)));
-    QVERIFY2(i64Last <= i64StopMs + kFrameMs && i64Last >= i64StopCallMs - 5 * kFrameMs,
+    QVERIFY2(i64Last <= i64StopMs && i64Last >= i64StopCallMs - i64Slack,
              qPrintable(QStringLiteral("last %1 stop %2").arg(i64Last).arg(i64StopMs)));
 }
 
