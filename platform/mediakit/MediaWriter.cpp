@@ -123,7 +123,11 @@ bool CMediaWriter::Open(const std::string& strPath, int iWidth, int iHeight, int
     r = avio_open(&d->pFormat->pb, strPath.c_str(), AVIO_FLAG_WRITE);
     if (r < 0)
         return Fail("Cannot create", r);
-    r = avformat_write_header(d->pFormat, nullptr);
+    // Fragments closed at each key frame: a file cut short (a full disk) keeps what came before.
+    AVDictionary* pOptions = nullptr;
+    av_dict_set(&pOptions, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    r = avformat_write_header(d->pFormat, &pOptions);
+    av_dict_free(&pOptions);
     if (r < 0)
         return Fail("Cannot write the header of", r);
     d->bHeaderWritten = true;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <calyxdesk/CameraStruct.h>
+#include <calyxdesk/PictureFileStruct.h>
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -59,6 +61,19 @@ public:
     bool StartVoiceTalk(calyxdesk::ICamera* pCamera, const QString& strCloudSession, QWidget* pParent);
     void StopVoiceTalk(calyxdesk::ICamera* pCamera, const QString& strCloudSession, QWidget* pParent);
 
+    // Voice talk of the whole client (PublicClientControllerLive.cpp).
+    bool IsVoiceTalk();
+    void SetVoiceChannel(unsigned int uChannel);
+    unsigned int VoiceChannel() const;
+    // A camera's tracking: 1 off, 2 on; TrackEnable switches it and returns the new state.
+    int GetTrackEnable(calyxdesk::ICamera* pCamera, bool bShowError, QWidget* pParent);
+    int TrackEnable(calyxdesk::ICamera* pCamera, bool bShowError, QWidget* pParent);
+
+    // E-mail and picture files (PublicClientControllerLive.cpp).
+    bool CheckEmailConfigEmpty();
+    void ShowEMailConfigWindow(QWidget* pParent);
+    bool FindPictureFileByPath(const QString& strPath, calyxdesk::PictureFileStruct& picture);
+
     // Settings.
     bool IsShowPlayWindowToolbar();
     bool IsEnableWheelControlZoom();
@@ -80,9 +95,13 @@ signals:
     void SignalClientAlarmEvent(QObject* pEvent);
     void SignalClientAlarmEventUrl(unsigned int idAlarm, unsigned int uPulseNo, unsigned int idLinkCamera,
                                    const QString& strUrl, time_t tTrigger);
+    void SignalCameraVoiceTalkStateChanged(int idCamera, bool bTalk);
+    void SignalIPCameraVoiceTalkStateChanged(int idCamera, bool bTalk);
 
 private:
     CPublicClientController();
     bool CheckRight(int iRight, QWidget* pParent, int iWay);
     QString m_strVoiceTalkCamera;
+    unsigned int m_uVoiceChannel = 0;
+    QSet<int> m_trackingCameras;
 };
