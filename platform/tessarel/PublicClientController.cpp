@@ -196,6 +196,14 @@ void CPublicClientController::StopVoiceTalk(calyxdesk::ICamera* pCamera, const Q
         m_strVoiceTalkCamera.clear();
 }
 
+QList<calyxdesk::ToolbarStruct> CPublicClientController::GetToolbarConfig() { return m_toolbarConfig; }
+
+void CPublicClientController::SetToolbarConfig(const calyxdesk::ToolbarStruct& toolbar)
+{
+    m_toolbarConfig = {toolbar};
+    emit SignalCustomPlayWindowToolBarChanged(toolbar);
+}
+
 bool CPublicClientController::IsShowPlayWindowToolbar() { return true; }
 bool CPublicClientController::IsEnableWheelControlZoom() { return true; }
 

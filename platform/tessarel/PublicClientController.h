@@ -3,6 +3,9 @@
 #include <calyxdesk/CameraStruct.h>
 #include <calyxdesk/PictureFileStruct.h>
 
+#include <calyxdesk/ToolbarStruct.h>
+
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -74,6 +77,10 @@ public:
     void ShowEMailConfigWindow(QWidget* pParent);
     bool FindPictureFileByPath(const QString& strPath, calyxdesk::PictureFileStruct& picture);
 
+    // The custom play-window tool bar: empty while the host has none, else its one record.
+    QList<calyxdesk::ToolbarStruct> GetToolbarConfig();
+    void SetToolbarConfig(const calyxdesk::ToolbarStruct& toolbar); // emits the change
+
     // Settings.
     bool IsShowPlayWindowToolbar();
     bool IsEnableWheelControlZoom();
@@ -97,6 +104,7 @@ signals:
                                    const QString& strUrl, time_t tTrigger);
     void SignalCameraVoiceTalkStateChanged(int idCamera, bool bTalk);
     void SignalIPCameraVoiceTalkStateChanged(int idCamera, bool bTalk);
+    void SignalCustomPlayWindowToolBarChanged(const calyxdesk::ToolbarStruct& toolbar);
 
 private:
     CPublicClientController();
@@ -104,4 +112,5 @@ private:
     QString m_strVoiceTalkCamera;
     unsigned int m_uVoiceChannel = 0;
     QSet<int> m_trackingCameras;
+    QList<calyxdesk::ToolbarStruct> m_toolbarConfig;
 };

@@ -29,3 +29,5 @@ CSystemStatusMonitor* CSystemStatusMonitor::Instance()
 
 bool CSystemStatusMonitor::IsSnapshotSpaceEnough() { return Enough(kMinSnapshotBytes); }
 bool CSystemStatusMonitor::IsRecordSapceEnough() { return Enough(kMinRecordBytes); }
+
+void CSystemStatusMonitor::ReportRecordSpaceNotEnough() { emit SignalRecordSpaceNotEnough(); }

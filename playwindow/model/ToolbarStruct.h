@@ -1,27 +1,13 @@
 #pragma once
 
-#include <QMetaType>
-
-#include <array>
-#include <cstdint>
+#include <calyxdesk/ToolbarStruct.h>
 
 namespace CalyxPlayWindow {
 
-// The host's custom play-window tool bar: the buttons' order, then one flag per button.
-// Copied byte for byte.
-struct ToolbarStruct
-{
-    static constexpr int kButtonCount = 12;
-
-    ToolbarStruct();
-
-    std::array<int32_t, kButtonCount> order;
-    std::array<uint8_t, kButtonCount> flags;
-};
+// The host's record: the host library hands it over and the play window forwards it.
+using ToolbarStruct = calyxdesk::ToolbarStruct;
 
 // Registers the type with Qt's meta-type system once per process.
 void RegisterToolbarStruct();
 
 } // namespace CalyxPlayWindow
-
-Q_DECLARE_METATYPE(CalyxPlayWindow::ToolbarStruct)

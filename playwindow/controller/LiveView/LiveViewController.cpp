@@ -163,6 +163,10 @@ CLiveViewController::CLiveViewController(QObject* pPlayWindow, QWidget* pVideoWi
             &CLiveViewController::OnUpdateVoiceTalkState);
     connect(Host(), &CPublicClientController::SignalIPCameraVoiceTalkStateChanged, this,
             &CLiveViewController::OnUpdateIPVoiceTalkState);
+    connect(CSystemStatusMonitor::Instance(), &CSystemStatusMonitor::SignalRecordSpaceNotEnough, this,
+            &CLiveViewController::OnRecordSpaceNotEnough);
+    connect(Host(), &CPublicClientController::SignalCustomPlayWindowToolBarChanged, this,
+            &CLiveViewController::SignalCustomPlayWindowToolBarChanged);
 }
 
 CLiveViewController::~CLiveViewController()
@@ -450,6 +454,17 @@ void CLiveViewController::OnUpdateIPVoiceTalkState(int idCamera, bool bTalk)
 
 void CLiveViewController::OnRecordSpaceNotEnough()
 {
+}
+
+bool CLiveViewController::GetTemperatureData(Sonivar::TemperatureData& record, int iWidth, int iHeight, float fX,
+                                             float fY)
+{
+    return m_pPreview->GetTemperatureData(record, iWidth, iHeight, fX, fY);
+}
+
+QList<CalyxPlayWindow::ToolbarStruct> CLiveViewController::GetToolbarConfig()
+{
+    return CPublicClientController::Instance()->GetToolbarConfig();
 }
 
 void CLiveViewController::OnMenuShow()

@@ -31,6 +31,7 @@ class CCycleCamera;
 }
 namespace Sonivar {
 struct Sharp;
+struct TemperatureData;
 }
 
 class CThermometricData;
@@ -93,6 +94,10 @@ public:
     bool IsRecording() const;
     bool SetRegion(const QVector<Sonivar::Sharp>& shapes);
     bool ClearAllBuffer();
+    // The temperature at (fX, fY), fractions of the picture, into the player's read-out.
+    bool GetTemperatureData(Sonivar::TemperatureData& record, int iWidth, int iHeight, float fX, float fY);
+    // The host's custom tool bar (empty when it has none).
+    static QList<CalyxPlayWindow::ToolbarStruct> GetToolbarConfig();
 
     // Recording and snapshots.
     bool StartRecord();

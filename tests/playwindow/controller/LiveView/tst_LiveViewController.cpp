@@ -40,6 +40,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -166,6 +168,7 @@ private slots:
     void cyclePauseAndResume();
     void zeroChannelZoom();
     void menuFollowsLiveView();
+    void hostToolBarIsRelayed();
 
 private:
     bool Start(int iCameraID, int iCode = 100);
@@ -742,6 +745,23 @@ void TestLiveViewController::menuFollowsLiveView()
     QTRY_VERIFY(!enabled(CLiveViewMenuMgr::RecordAction));
     QCOMPARE(pMenu->GetAction(CLiveViewMenuMgr::RecordAction)->text(), QStringLiteral("Start Recording"));
     QCOMPARE(m_pController->GetTrackEnable(), 0);
+}
+
+
+void TestLiveViewController::hostToolBarIsRelayed()
+{
+    QVERIFY(CLiveViewController::GetToolbarConfig().isEmpty()); // the host has no custom tool bar yet
+    QSignalSpy spy(m_pController.get(), &CLiveViewController::SignalCustomPlayWindowToolBarChanged);
+    CalyxPlayWindow::ToolbarStruct toolbar;
+    std::reverse(toolbar.order.begin(), toolbar.order.end());
+    toolbar.flags.fill(1);
+    CPublicClientController::Instance()->SetToolbarConfig(toolbar);
+    QCOMPARE(spy.count(), 1);
+    const auto relayed = spy.at(0).at(0).value<CalyxPlayWindow::ToolbarStruct>();
+    QVERIFY(relayed.order == toolbar.order && relayed.flags == toolbar.flags);
+    const QList<CalyxPlayWindow::ToolbarStruct> config = CLiveViewController::GetToolbarConfig();
+    QCOMPARE(config.size(), 1);
+    QVERIFY(config.first().order == toolbar.order);
 }
 
 QTEST_MAIN(TestLiveViewController)
