@@ -206,6 +206,9 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
     m_pCloseBtn->raise();
 
     m_pTimeSliderBar = new CStreamPlayStateBarSupportTimeSlider(m_pMenuMgr, this);
+    const QList<ToolbarStruct> listToolbars = CPublicClientController::Instance()->GetToolbarConfig();
+    if (!listToolbars.isEmpty())
+        m_pTimeSliderBar->SetToolbarConfig(listToolbars.first());
     m_pTimeSliderBar->SetMode(CStreamPlayStateBarSupportTimeSlider::LiveMode, false);
     m_pTimeSliderBar->installEventFilter(this);
     m_pTimeSliderBar->setMouseTracking(true);

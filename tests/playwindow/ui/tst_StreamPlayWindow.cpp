@@ -140,6 +140,7 @@ private slots:
     void stateCodeNotices();
     void soundAndTalkMarks();
     void stopPreviewAction();
+    void hostToolbarConfig();
     void hoverControls_data();
     void hoverControls();
     void manualTemperatureDisplayAction();
@@ -293,6 +294,7 @@ void TestStreamPlayWindow::childrenWithoutInstantPlayback()
         QCOMPARE(iWidgets, 6);
         QVERIFY(pTile->StreamKeyWindow()->isHidden());
         QVERIFY(pTile->TimeSliderBar()->isHidden());
+        QCOMPARE(pTile->TimeSliderBar()->GetMode(), int(CStreamPlayStateBarSupportTimeSlider::LiveMode));
         QCOMPARE(pTile->CurrentDisplay(), pTile->LiveViewWindow());
         delete pTile;
     }
@@ -754,6 +756,24 @@ void TestStreamPlayWindow::stopPreviewAction()
     m_pTile->OnUpdateLiveViewState(Event(Lumivue::PREVIEW_RESTART, kPlainCamera));
     QVERIFY(m_pTile->Controller()->IsPreview());
     m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindow::hostToolbarConfig()
+{
+    ToolbarStruct custom;
+    custom.flags.fill(1);
+    custom.order[0] = 11;
+    custom.order[11] = 0;
+    CPublicClientController::Instance()->SetToolbarConfig(custom);
+    NewTile();
+    QCOMPARE(m_pTile->TimeSliderBar()->GetToolbarConfig().order, custom.order);
+    QCOMPARE(m_pTile->TimeSliderBar()->GetToolbarConfig().flags, custom.flags);
+    // A change the controller relays reaches the bar too.
+    custom.order[0] = 0;
+    custom.order[11] = 11;
+    m_pTile->OnChangedCustomPlayWindowToolBar(custom);
+    QCOMPARE(m_pTile->TimeSliderBar()->GetToolbarConfig().order, custom.order);
+    CPublicClientController::Instance()->SetToolbarConfig(ToolbarStruct());
 }
 
 void TestStreamPlayWindow::hoverControls_data()
