@@ -42,8 +42,12 @@ bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QStr
                                         QStringLiteral("Probe the live list's input latency; write it and the "
                                                        "alarms sent to FILE at exit."),
                                         QStringLiteral("FILE"));
+    const QCommandLineOption openPreview(QStringLiteral("open-preview"),
+                                         QStringLiteral("Once the replay is done, open the preview of live-list row "
+                                                        "ROW (0: the newest), as its preview icon does."),
+                                         QStringLiteral("ROW"));
     parser.addOptions({site, dataDir, plugin, screenshot, quitAfter, replay, replayInterval, rate, quitWhenIdle,
-                       listOut, latencyOut});
+                       listOut, latencyOut, openPreview});
 
     if (!parser.parse(arguments)) {
         strError = parser.errorText() + QLatin1Char('\n') + parser.helpText();
@@ -75,7 +79,8 @@ bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QStr
     options.strListOut = parser.value(listOut);
     options.strLatencyOut = parser.value(latencyOut);
     const std::pair<const QCommandLineOption*, int*> numbers[] = {{&replayInterval, &options.iReplayIntervalMs},
-                                                                  {&rate, &options.iRate}};
+                                                                  {&rate, &options.iRate},
+                                                                  {&openPreview, &options.iOpenPreviewRow}};
     for (const auto& [pOption, pValue] : numbers) {
         if (!parser.isSet(*pOption))
             continue;
@@ -85,6 +90,10 @@ bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QStr
             strError = QStringLiteral("--%1 takes a number, 0 or more.\n").arg(pOption->names().first());
             return false;
         }
+    }
+    if (options.iOpenPreviewRow >= 0 && options.strReplayFile.isEmpty()) {
+        strError = QStringLiteral("--open-preview needs --replay.\n");
+        return false;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "LiveListDump.h"
 #include "LogFailureWatch.h"
 #include "PluginHost.h"
+#include "PreviewOpener.h"
 #include "QuitSignals.h"
 
 #include "KorvaneGlobal.h"
@@ -48,6 +49,23 @@ bool WriteScreenshot(QWidget* pWindow, const QString& strPath)
     }
     QTextStream(stdout) << "screenshot: " << QFileInfo(strPath).absoluteFilePath() << '\n';
     return true;
+}
+
+// FILE-main.ext beside FILE.ext.
+QString MainWindowShotPath(const QString& strPath)
+{
+    const QFileInfo info(strPath);
+    const QString strSuffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-main") + strSuffix);
+}
+
+// With a preview open the preview is the picture, and the window goes beside it.
+bool WriteScreenshots(QWidget* pWindow, QWidget* pPreview, const QString& strPath)
+{
+    if (!pPreview || !pPreview->isVisible())
+        return WriteScreenshot(pWindow, strPath);
+    const bool bPreview = WriteScreenshot(pPreview, strPath);
+    return WriteScreenshot(pWindow, MainWindowShotPath(strPath)) && bPreview;
 }
 
 } // namespace
@@ -108,9 +126,11 @@ int main(int argc, char** argv)
         pProbe->Start();
     }
 
+    CPreviewOpener previewOpener;
     // Every way to quit goes here: the same order, the same files written.
     auto quit = [&] {
-        if (!options.strScreenshot.isEmpty() && !WriteScreenshot(pWindow.get(), options.strScreenshot))
+        if (!options.strScreenshot.isEmpty()
+            && !WriteScreenshots(pWindow.get(), previewOpener.Preview(), options.strScreenshot))
             iExit = 1;
         QApplication::quit();
     };
@@ -147,12 +167,34 @@ int main(int argc, char** argv)
         // before it returns, so quitting now loses nothing.
         if (options.strReplayFile.isEmpty())
             QTimer::singleShot(0, &app, quit);
-        else
+        else if (options.iOpenPreviewRow < 0)
             QObject::connect(&source, &CAlarmSource::SignalReplayFinished, &app, quit, Qt::QueuedConnection);
+    }
+    if (options.iOpenPreviewRow >= 0) {
+        // Idle, with a preview, means the preview has shown its cameras for a while.
+        QObject::connect(&previewOpener, &CPreviewOpener::SignalSettled, &app, [&](bool bShowing) {
+            if (!bShowing) {
+                QTextStream(stderr) << "korvane-host: the preview showed no frames in "
+                                    << CPreviewOpener::kGiveUpMs << " ms\n";
+                iExit = 1;
+            }
+            if (options.bQuitWhenIdle)
+                quit();
+        });
+        QObject::connect(&source, &CAlarmSource::SignalReplayFinished, &app, [&] {
+            QString strOpenError;
+            if (previewOpener.Open(host.Page() ? host.Page()->GetWidget() : nullptr, options.iOpenPreviewRow,
+                                   strOpenError))
+                return;
+            QTextStream(stderr) << "korvane-host: " << strOpenError << '\n';
+            iExit = 1;
+            if (options.bQuitWhenIdle)
+                quit();
+        }, Qt::QueuedConnection);
     }
     if (!options.strScreenshot.isEmpty() && options.iQuitAfterMs < 0 && !options.bQuitWhenIdle) {
         QTimer::singleShot(1000, pWindow.get(), [&] {
-            if (!WriteScreenshot(pWindow.get(), options.strScreenshot))
+            if (!WriteScreenshots(pWindow.get(), previewOpener.Preview(), options.strScreenshot))
                 iExit = 1;
         });
     }

@@ -1,11 +1,14 @@
 #include "AlarmLink.h"
+#include "AlarmHostPreview.h"
 #include "PluginStateHolder.h"
 
 #include <calyxdesk/IRegion.h>
 #include <tessarel/InformationMgr.h>
 #include <tessarel/PublicClientController.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopWidget>
 #include <QWidget>
 
 namespace KorvanePlugin {
@@ -14,6 +17,7 @@ namespace AlarmLink {
 namespace {
 constexpr int kAlarmHostCategory = 101;
 constexpr int kTriggerCameraLinkage = 400;
+constexpr int64_t kPreviewSecondsAfter = 5;
 const char kNoRegion[] = "No region found in groups.";
 const char kNoCamera[] =
     "It has not config the trigger camera!Please config the trigger camera in the Event Management!";
@@ -45,6 +49,24 @@ bool FindPreviewCameras(QWidget* pPage, const std::string& strDeviceGUID, int iZ
                                                           found == ZoneCameras::NoRegion ? kNoRegion : kNoCamera);
     Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(strNotice, pPage, false, false, false);
     return false;
+}
+
+void OpenPreview(QWidget* pPage, CAlarmHostPreview*& pPreview, const std::vector<int>& vecCameraID,
+                 int64_t i64AlarmTime)
+{
+    if (!pPreview)
+        pPreview = new CAlarmHostPreview(pPage);
+    const QRect rcScreen = QApplication::desktop()->screenGeometry(pPage);
+    pPreview->move(rcScreen.left() + (rcScreen.width() - pPreview->width()) / 2,
+                   rcScreen.top() + (rcScreen.height() - pPreview->height()) / 2);
+    pPreview->show();
+    pPreview->SetStartTime(i64AlarmTime);
+    // On the full 64-bit time: a 32-bit date-time would put the end before the start after 2106.
+    pPreview->SetEndTime(i64AlarmTime + kPreviewSecondsAfter);
+    pPreview->SetPlayTime(i64AlarmTime);
+    pPreview->SetCameras(vecCameraID);
+    pPreview->ShowNormalSize();
+    pPreview->StartPanes();
 }
 
 void ShowMap(const std::string& strDeviceGUID, int iZone)

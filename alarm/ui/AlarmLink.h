@@ -6,10 +6,15 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class QWidget;
+
+namespace KorvanePlugin {
+class CAlarmHostPreview;
+}
 
 namespace KorvanePlugin {
 namespace AlarmLink {
@@ -29,6 +34,11 @@ ZoneCameras FindZoneCameras(const std::string& strDeviceGUID, int iZone, std::ve
 // the page's context, at the bottom right of the screen. true with the cameras
 // when a preview may open.
 bool FindPreviewCameras(QWidget* pPage, const std::string& strDeviceGUID, int iZone, std::vector<int>& vecCameraID);
+
+// The page's preview dialog (made on the first preview, then reused), centred
+// on the page's screen and shown, playing the cameras around the alarm time.
+void OpenPreview(QWidget* pPage, CAlarmHostPreview*& pPreview, const std::vector<int>& vecCameraID,
+                 int64_t i64AlarmTime);
 
 // The host's e-map page at the zone.
 void ShowMap(const std::string& strDeviceGUID, int iZone);

@@ -28,6 +28,7 @@ class CTableView;
 
 namespace KorvanePlugin {
 
+class CAlarmHostPreview;
 class CCurrentAlarmShowModel;
 
 // The live alarm list page: category check boxes with counters, the
@@ -51,6 +52,7 @@ public:
     void LinkPreview(const QModelIndex& miSource);
     void LinkMap(const QModelIndex& miSource);
     void AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime);
+    CAlarmHostPreview* PreviewDialog() const { return m_pPreview; }
     void ShowAlarmMap(const std::string& strDeviceGUID, int iZone);
 
 public slots:
@@ -84,6 +86,7 @@ private:
     // No preview dialog member yet: it comes with the play window.
     std::array<int, kCategoryCount> m_arrCounts{};
     CalyxGUIToolkit::CTableDelegate* m_pDelegate = nullptr;
+    CAlarmHostPreview* m_pPreview = nullptr; // child of the page, reused
     bool m_bColumnsFitted = false;
 };
 

@@ -325,12 +325,10 @@ void CCIDAlarmHistoryWidget::LinkPreview(const QModelIndex& miSource)
 
 void CCIDAlarmHistoryWidget::AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime)
 {
-    Q_UNUSED(i64AlarmTime);
     std::vector<int> vecCameraID;
     if (!AlarmLink::FindPreviewCameras(this, strDeviceGUID, iZone, vecCameraID))
         return;
-    // The linked cameras would now play in the preview dialog (from the alarm
-    // time to five seconds after it); that dialog comes with the play window.
+    AlarmLink::OpenPreview(this, m_pPreview, vecCameraID, i64AlarmTime);
 }
 
 void CCIDAlarmHistoryWidget::LinkMap(const QModelIndex& miSource)

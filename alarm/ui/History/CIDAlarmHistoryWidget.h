@@ -28,6 +28,7 @@ class CTreeViewModel;
 
 namespace KorvanePlugin {
 
+class CAlarmHostPreview;
 class CClientLogSearchObject;
 class CMutiPageWidget;
 
@@ -57,6 +58,7 @@ public:
     void LinkPreview(const QModelIndex& miSource);
     void LinkMap(const QModelIndex& miSource);
     void AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime);
+    CAlarmHostPreview* PreviewDialog() const { return m_pPreview; }
     void ShowAlarmMap(const std::string& strDeviceGUID, int iZone);
 
 signals:
@@ -92,6 +94,7 @@ private:
     QVector<QString> m_vecChosenCodes;
     CalyxGUIToolkit::CTreeViewModel* m_pModel = nullptr;
     CalyxGUIToolkit::CTableDelegate* m_pDelegate = nullptr;
+    CAlarmHostPreview* m_pPreview = nullptr; // child of the page, reused
     QRegExp m_regCIDPattern;
 };
 

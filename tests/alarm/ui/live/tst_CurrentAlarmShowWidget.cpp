@@ -1,16 +1,19 @@
 #include <LiveTestSupport.h>
 
 #include "PluginStateHolder.h"
+#include "ui/AlarmHostPreview.h"
 #include "ui/AlarmSubscribeDlg.h"
 #include "ui/CurrentAlarmShowModel.h"
 #include "ui/CurrentAlarmShowWidget.h"
 
 #include <calyxguitoolkit/TableDelegate.h>
 #include <calyxguitoolkit/TableView.h>
+#include <ui/StreamPlayWindow.h>
 #include <tabulon/Simulation.h>
 #include <tessarel/Simulation.h>
 
 #include <QApplication>
+#include <QDesktopWidget>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -95,6 +98,7 @@ private slots:
     void iconsActOnlyInTheOperationColumn();
     void previewChecksRegionAndCameras_data();
     void previewChecksRegionAndCameras();
+    void previewOpensOneCentredDialogAndReusesIt();
     void subscriptionDialogOKSavesAndFilters();
     void subscriptionDialogCancelChangesNothing();
 
@@ -348,6 +352,40 @@ void TestCurrentAlarmShowWidget::previewChecksRegionAndCameras()
         QCOMPARE(notices.at(0).pParent.data(), &page);
     }
     QCOMPARE(page.GetModel()->rowCount(), 1); // a preview processes nothing
+    const bool bOpens = flag != 0 && notice.isEmpty();
+    QCOMPARE(page.PreviewDialog() != nullptr, bOpens);
+    if (bOpens)
+        QVERIFY(page.PreviewDialog()->isVisible());
+}
+
+void TestCurrentAlarmShowWidget::previewOpensOneCentredDialogAndReusesIt()
+{
+    PluginStateHolder::Instance()->SetLinkPreviewFlag(1);
+    CCurrentAlarmShowWidget page;
+    LiveTest::Emit(CodeAt("1110", LiveTest::kT0, 1));
+    const QModelIndex miIcon = page.GetProxyModel()->index(0, M::ColumnOperation);
+    page.OnClickAction(miIcon, OperationIcon2Role);
+    CAlarmHostPreview* pPreview = page.PreviewDialog();
+    QVERIFY(pPreview);
+    QCOMPARE(pPreview->parent(), &page);
+    QVERIFY(pPreview->isVisible());
+    QCOMPARE(pPreview->size(), QSize(CAlarmHostPreview::kNormalWidth, CAlarmHostPreview::kNormalHeight));
+    const QRect rcScreen = QApplication::desktop()->screenGeometry(&page);
+    QCOMPARE(pPreview->geometry().center().x() / 2, rcScreen.center().x() / 2);
+    QCOMPARE(pPreview->geometry().center().y() / 2, rcScreen.center().y() / 2);
+    QCOMPARE(pPreview->GetStartTime(), LiveTest::kT0);
+    QCOMPARE(pPreview->GetEndTime(), LiveTest::kT0 + 5);
+    QCOMPARE(pPreview->GetPlayTime(), LiveTest::kT0);
+    QCOMPARE(pPreview->TileCameraID(0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(pPreview->Tile(0)->IsLiveViewStreaming(), 10000);
+
+    pPreview->close();
+    QVERIFY(!pPreview->IsAnyPaneRunning());
+    page.OnClickAction(miIcon, OperationIcon2Role);
+    QCOMPARE(page.PreviewDialog(), pPreview);
+    QCOMPARE(page.findChildren<CAlarmHostPreview*>().size(), 1);
+    QVERIFY(pPreview->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(pPreview->Tile(0)->IsLiveViewStreaming(), 10000);
 }
 
 void TestCurrentAlarmShowWidget::subscriptionDialogOKSavesAndFilters()

@@ -1,0 +1,19 @@
+#include "AlarmHostLiveViewPlugin.h"
+
+#include <tessarel/PublicClientController.h>
+
+namespace KorvanePlugin {
+
+calyxdesk::ICamera* CAlarmHostLiveViewPlugin::GetICamera(int iCameraID)
+{
+    return CPublicClientController::Instance()->GetICameraByID(iCameraID);
+}
+
+void CAlarmHostLiveViewPlaybackPlugin::SetTimes(int64_t i64Start, int64_t i64End, int64_t i64Play)
+{
+    m_i64StartTime = i64Start;
+    m_i64EndTime = i64End;
+    m_i64PlayTime = i64Play;
+}
+
+} // namespace KorvanePlugin

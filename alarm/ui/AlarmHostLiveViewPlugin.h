@@ -1,0 +1,33 @@
+#pragma once
+
+#include <controller/LiveView/LiveViewControllerPlugin.h>
+#include <ui/LiveViewPlaybackPlugin.h>
+
+#include <cstdint>
+
+namespace KorvanePlugin {
+
+// Gives the preview tiles the host's camera for an id.
+class CAlarmHostLiveViewPlugin : public CalyxPlayWindow::CLiveViewControllerPlugin
+{
+public:
+    calyxdesk::ICamera* GetICamera(int iCameraID) override;
+};
+
+// Gives the preview tiles the alarm's time window for instant playback.
+class CAlarmHostLiveViewPlaybackPlugin : public CalyxPlayWindow::CLiveViewPlaybackPlugin
+{
+public:
+    void SetTimes(int64_t i64Start, int64_t i64End, int64_t i64Play);
+
+    int64_t GetStartTime() override { return m_i64StartTime; }
+    int64_t GetEndTime() override { return m_i64EndTime; }
+    int64_t GetPlayTime() override { return m_i64PlayTime; }
+
+private:
+    int64_t m_i64StartTime = 0;
+    int64_t m_i64EndTime = 0;
+    int64_t m_i64PlayTime = 0;
+};
+
+} // namespace KorvanePlugin

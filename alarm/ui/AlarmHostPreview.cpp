@@ -1,0 +1,256 @@
+#include "AlarmHostPreview.h"
+#include "AlarmHostLiveViewPlugin.h"
+#include "ui_AlarmHostPreview.h"
+
+#include <ui/StreamPlayWindow.h>
+
+#include <calyxdesk/ICamera.h>
+#include <calyxguitoolkit/ToolButton.h>
+#include <calyxguitoolkit/WidgetSizeFactory.h>
+#include <tessarel/PublicClientController.h>
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QResizeEvent>
+
+namespace KorvanePlugin {
+
+namespace {
+constexpr int kAlarmHostCategory = 101;
+constexpr int kLiveStreamSetting = 1;
+constexpr int kInstantPlaybackSecondsBack = 30;
+constexpr int kTileUnusedArg = 1;
+constexpr int kTileWindowIndex = 1;
+
+const QList<int> kToolbarItems{4, 7, 8, 9, 10, 11, 13, 14, 16};
+const QList<int> kPlaybackMenuIds{2, 3, 4, 5, 6, 8, 9, 11, 12, 13, 17, 19, 20, 22, 24, 28};
+
+const char kButtonBase[] =
+    "CalyxGUIToolkit--CToolButton{min-width:24px;max-width:24px;min-height:23px;max-height:23px;"
+    "border:none;image:url(%1);}"
+    "CalyxGUIToolkit--CToolButton:hover{"
+    "border-image:url(:/CalyxDesk/Dialog/Images/Public/Control/Dialog/DialogBtnHover.png);}";
+const char kMaximizeIcon[] = ":/CalyxDesk/Dialog/Images/Public/Control/Dialog/FullScreen.png";
+const char kRestoreIcon[] = ":/CalyxDesk/Dialog/Images/Public/Control/Dialog/Normal.png";
+} // namespace
+
+CAlarmHostPreview::CAlarmHostPreview(QWidget* pParent)
+    : CBaseDialog(pParent)
+    , m_pUi(std::make_unique<Ui::DlgAlarmHostPreview>())
+{
+    SetCloseButtonVisible(true);
+    SetTitle(tr("Preview"));
+    m_pUi->setupUi(GetSetupWidget());
+
+    m_pLivePlugin = std::make_unique<CAlarmHostLiveViewPlugin>();
+    m_pPlaybackPlugin = std::make_unique<CAlarmHostLiveViewPlaybackPlugin>();
+
+    for (int i = 0; i < kTileCount; ++i) {
+        auto* pTile = new CalyxPlayWindow::CStreamPlayWindow(kToolbarItems, kPlaybackMenuIds, m_pLivePlugin.get(),
+                                                             m_pPlaybackPlugin.get(), m_pUi->m_pPreviewFrame,
+                                                             kTileUnusedArg, kTileWindowIndex);
+        pTile->SetShowCloseButton(false);
+        pTile->SetShowSelectedFrame(false);
+        pTile->SetDragEnabled(false);
+        // Instant playback has no display yet: say so instead of an empty tile.
+        auto* pNotice = new QLabel(tr("Instant playback is not available yet."), pTile);
+        pNotice->setAlignment(Qt::AlignCenter);
+        pNotice->setWordWrap(true);
+        pNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        pNotice->hide();
+        pTile->installEventFilter(this);
+        m_arrTiles[size_t(i)] = pTile;
+        m_arrUnavailable[size_t(i)] = pNotice;
+    }
+
+    SetTitleDoubleClickEnable(true);
+
+    m_pSizeBtn = new CalyxGUIToolkit::CToolButton(this);
+    m_pSizeBtn->setFocusPolicy(Qt::ClickFocus);
+    m_pSizeBtn->setIconSize(QSize(24, 23));
+    m_pSizeBtn->setAutoRaise(true);
+    AddTitleWidget(m_pSizeBtn);
+    SetMaximizeStyle(true);
+    connect(m_pSizeBtn, &QToolButton::clicked, this, &CAlarmHostPreview::OnMaxNormalSwitch);
+}
+
+CAlarmHostPreview::~CAlarmHostPreview()
+{
+    for (CalyxPlayWindow::CStreamPlayWindow* pTile : m_arrTiles) {
+        if (pTile->Controller() && pTile->Controller()->IsPreview())
+            pTile->StopLiveView();
+        pTile->ClearPlugins();
+    }
+}
+
+void CAlarmHostPreview::SetCameras(const std::vector<int>& vecCameraID)
+{
+    m_vecCameraID = vecCameraID;
+    delete m_pUi->m_pPreviewFrame->layout();
+    auto* pLayout = new QGridLayout;
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    if (vecCameraID.size() <= 1) {
+        pLayout->addWidget(m_arrTiles[0], 0, 0);
+        for (int i = 1; i < kTileCount; ++i)
+            m_arrTiles[size_t(i)]->hide();
+    } else {
+        pLayout->setSpacing(kGridSpacing);
+        for (int i = 0; i < kTileCount; ++i) {
+            pLayout->addWidget(m_arrTiles[size_t(i)], i / 2, i % 2);
+            m_arrTiles[size_t(i)]->show();
+        }
+    }
+    m_pUi->m_pPreviewFrame->setLayout(pLayout);
+    m_arrTiles[0]->show();
+}
+
+void CAlarmHostPreview::ShowNormalSize()
+{
+    // The size factory does not know the base dialog's own maximised state.
+    if (IsMaximize())
+        Maximize(false);
+    CalyxGUIToolkit::CWidgetSizeFactory::ShowNormal(this, QSize(kNormalWidth, kNormalHeight));
+    SetMaximizeStyle(true);
+}
+
+void CAlarmHostPreview::ShowMaximized()
+{
+    Maximize(true);
+    SetMaximizeStyle(false);
+}
+
+void CAlarmHostPreview::StartPanes()
+{
+    if (m_vecCameraID.empty())
+        return;
+    m_pPlaybackPlugin->SetTimes(m_i64StartTime, m_i64EndTime, m_i64StartTime);
+    // Only the first ids have a tile; the rest are not shown.
+    const int iCount = std::min<int>(int(m_vecCameraID.size()), kTileCount);
+    for (int i = 0; i < iCount; ++i)
+        StartPane(m_vecCameraID[size_t(i)], i);
+}
+
+void CAlarmHostPreview::StartPane(int iCameraID, int iTile)
+{
+    if (iTile < 0 || iTile >= kTileCount)
+        return;
+    m_arrTileCameraID[size_t(iTile)] = iCameraID;
+    CalyxPlayWindow::CStreamPlayWindow* pTile = m_arrTiles[size_t(iTile)];
+    if (iCameraID == -1)
+        return;
+    calyxdesk::ICamera* pCamera = CPublicClientController::Instance()->GetICameraByID(iCameraID);
+    if (!pCamera)
+        return;
+    if (pCamera->GetDeviceCategory() == kAlarmHostCategory) {
+        ShowUnavailable(iTile, false);
+        // Live at the setting the preview asks for; the camera keeps its own afterwards.
+        const int iSetting = pCamera->GetStreamSetting();
+        pCamera->SetStreamSetting(kLiveStreamSetting);
+        pTile->StopLiveView();
+        pTile->StartLiveView(iCameraID, CalyxPlayWindow::CStreamPlayWindow::kLiveStreamCode);
+        pCamera->SetStreamSetting(iSetting);
+    } else {
+        pTile->StartInstantPlayback(pCamera, kInstantPlaybackSecondsBack);
+        ShowUnavailable(iTile, true);
+    }
+}
+
+CalyxPlayWindow::CStreamPlayWindow* CAlarmHostPreview::Tile(int iTile) const
+{
+    return iTile >= 0 && iTile < kTileCount ? m_arrTiles[size_t(iTile)] : nullptr;
+}
+
+int CAlarmHostPreview::TileCameraID(int iTile) const
+{
+    return iTile >= 0 && iTile < kTileCount ? m_arrTileCameraID[size_t(iTile)] : -1;
+}
+
+bool CAlarmHostPreview::IsAnyPaneRunning() const
+{
+    for (CalyxPlayWindow::CStreamPlayWindow* pTile : m_arrTiles) {
+        if (pTile->Controller() && pTile->Controller()->IsPreview())
+            return true;
+    }
+    return false;
+}
+
+QWidget* CAlarmHostPreview::PreviewFrame() const
+{
+    return m_pUi->m_pPreviewFrame;
+}
+
+void CAlarmHostPreview::OnMaxNormalSwitch()
+{
+    if (IsMaximize()) {
+        ShowNormalSize();
+    } else {
+        Maximize(true);
+        SetMaximizeStyle(false);
+    }
+}
+
+void CAlarmHostPreview::resizeEvent(QResizeEvent* pEvent)
+{
+    const QSize& size = pEvent->size();
+    const QSize& oldSize = pEvent->oldSize();
+    if (!size.isValid() || !oldSize.isValid())
+        return;
+    SetMaximizeStyle(!(size.width() > oldSize.width() && size.height() > oldSize.height()));
+    CBaseDialog::resizeEvent(pEvent);
+}
+
+void CAlarmHostPreview::closeEvent(QCloseEvent* pEvent)
+{
+    StopPanes();
+    CBaseDialog::closeEvent(pEvent);
+}
+
+void CAlarmHostPreview::hideEvent(QHideEvent* pEvent)
+{
+    // The title bar's close button only hides the dialog: nothing may go on playing unseen.
+    if (!pEvent->spontaneous())
+        StopPanes();
+    CBaseDialog::hideEvent(pEvent);
+}
+
+bool CAlarmHostPreview::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::Resize) {
+        for (int i = 0; i < kTileCount; ++i) {
+            if (pWatched == m_arrTiles[size_t(i)])
+                m_arrUnavailable[size_t(i)]->setGeometry(m_arrTiles[size_t(i)]->rect());
+        }
+    }
+    return CBaseDialog::eventFilter(pWatched, pEvent);
+}
+
+void CAlarmHostPreview::StopPanes()
+{
+    // Every tile, live or in instant playback: a closed preview plays nothing.
+    for (int i = 0; i < kTileCount; ++i) {
+        CalyxPlayWindow::CStreamPlayWindow* pTile = m_arrTiles[size_t(i)];
+        if ((pTile->Controller() && pTile->Controller()->IsPreview()) || pTile->HasInstantPlayback()
+            || m_arrTileCameraID[size_t(i)] != -1)
+            pTile->StopLiveView();
+        m_arrTileCameraID[size_t(i)] = -1;
+        ShowUnavailable(i, false);
+    }
+}
+
+void CAlarmHostPreview::SetMaximizeStyle(bool bMaximizeIcon)
+{
+    m_pSizeBtn->setStyleSheet(QString::fromLatin1(kButtonBase)
+                                  .arg(QString::fromLatin1(bMaximizeIcon ? kMaximizeIcon : kRestoreIcon)));
+}
+
+void CAlarmHostPreview::ShowUnavailable(int iTile, bool bShow)
+{
+    QLabel* pNotice = m_arrUnavailable[size_t(iTile)];
+    pNotice->setGeometry(m_arrTiles[size_t(iTile)]->rect());
+    pNotice->setVisible(bShow);
+    if (bShow)
+        pNotice->raise();
+}
+
+} // namespace KorvanePlugin

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <calyxguitoolkit/BaseDialog.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QLabel;
+
+namespace Ui {
+class DlgAlarmHostPreview;
+}
+
+namespace CalyxGUIToolkit {
+class CToolButton;
+}
+
+namespace CalyxPlayWindow {
+class CStreamPlayWindow;
+}
+
+namespace KorvanePlugin {
+
+class CAlarmHostLiveViewPlugin;
+class CAlarmHostLiveViewPlaybackPlugin;
+
+// The non-modal dialog that shows the cameras linked to an alarm's zone, one
+// camera a tile: cameras of alarm-host devices live, others as an instant
+// playback around the alarm. The opening page keeps one and reuses it:
+// set the times, then SetCameras, ShowNormalSize, StartPanes.
+class CAlarmHostPreview : public CalyxGUIToolkit::CBaseDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kTileCount = 4;
+    static constexpr int kGridSpacing = 6;
+    static constexpr int kNormalWidth = 453;
+    static constexpr int kNormalHeight = 460;
+
+    explicit CAlarmHostPreview(QWidget* pParent = nullptr);
+    ~CAlarmHostPreview() override;
+
+    void SetStartTime(int64_t i64Time) { m_i64StartTime = i64Time; }
+    void SetEndTime(int64_t i64Time) { m_i64EndTime = i64Time; }
+    void SetPlayTime(int64_t i64Time) { m_i64PlayTime = i64Time; }
+    int64_t GetStartTime() const { return m_i64StartTime; }
+    int64_t GetEndTime() const { return m_i64EndTime; }
+    int64_t GetPlayTime() const { return m_i64PlayTime; }
+
+    void SetCameras(const std::vector<int>& vecCameraID);
+    void ShowNormalSize();
+    void ShowMaximized();
+    void StartPanes();
+    void StartPane(int iCameraID, int iTile);
+
+    CalyxPlayWindow::CStreamPlayWindow* Tile(int iTile) const;
+    int TileCameraID(int iTile) const;
+    // Whether any tile shows live video.
+    bool IsAnyPaneRunning() const;
+    QWidget* PreviewFrame() const;
+    CAlarmHostLiveViewPlaybackPlugin* PlaybackPlugin() const { return m_pPlaybackPlugin.get(); }
+
+public slots:
+    void OnMaxNormalSwitch();
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    void StopPanes();
+    void SetMaximizeStyle(bool bMaximizeIcon);
+    void ShowUnavailable(int iTile, bool bShow);
+
+    std::unique_ptr<Ui::DlgAlarmHostPreview> m_pUi;
+    std::unique_ptr<CAlarmHostLiveViewPlugin> m_pLivePlugin;
+    std::unique_ptr<CAlarmHostLiveViewPlaybackPlugin> m_pPlaybackPlugin;
+    std::array<CalyxPlayWindow::CStreamPlayWindow*, kTileCount> m_arrTiles{};
+    std::array<QLabel*, kTileCount> m_arrUnavailable{};
+    std::array<int, kTileCount> m_arrTileCameraID{{-1, -1, -1, -1}};
+    std::vector<int> m_vecCameraID;
+    CalyxGUIToolkit::CToolButton* m_pSizeBtn = nullptr;
+    int64_t m_i64StartTime = 0;
+    int64_t m_i64EndTime = 0;
+    int64_t m_i64PlayTime = 0;
+};
+
+} // namespace KorvanePlugin

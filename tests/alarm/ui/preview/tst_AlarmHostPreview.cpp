@@ -1,0 +1,241 @@
+// The alarm camera preview dialog: its tile layout for one to four cameras,
+// how it starts cameras of alarm-host devices and others, and that closing or
+// hiding it stops what its tiles play.
+
+#include <ui/AlarmHostLiveViewPlugin.h>
+#include <ui/AlarmHostPreview.h>
+
+#include <controller/LiveView/LiveViewController.h>
+#include <ui/StreamPlayWindow.h>
+
+#include <calyxdesk/Simulation.h>
+#include <tessarel/Simulation.h>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace KorvanePlugin;
+namespace HostSim = Tessarel::Simulation;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr int kRecorderCamera = 5;
+constexpr int kInitialStreamSetting = 0;
+
+const char kSite[] = R"({ "cameras": [
+  { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
+    "width": 160, "height": 90, "fps": 25 },
+  { "id": 2, "name": "Yard", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 2,
+    "width": 160, "height": 90, "fps": 25 },
+  { "id": 3, "name": "Hall", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 3,
+    "width": 160, "height": 90, "fps": 25 },
+  { "id": 4, "name": "Door", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 4,
+    "width": 160, "height": 90, "fps": 25 },
+  { "id": 5, "name": "Store", "deviceCategory": 0, "deviceGuid": "{dev-2}", "channel": 1,
+    "width": 160, "height": 90, "fps": 25 } ] })";
+
+std::vector<int> FirstCameras(int iCount)
+{
+    std::vector<int> vec;
+    for (int i = 1; i <= iCount; ++i)
+        vec.push_back(i);
+    return vec;
+}
+
+bool AllLive(const CAlarmHostPreview& dlg, int iCount)
+{
+    for (int i = 0; i < iCount; ++i)
+        if (!dlg.Tile(i)->IsLiveViewStreaming())
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TestAlarmHostPreview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void layout_data();
+    void layout();
+    void liveCamerasKeepTheirStreamSetting();
+    void otherCamerasSayPlaybackIsUnavailable();
+    void closingStopsEveryPane_data();
+    void closingStopsEveryPane();
+    void reopeningStartsTheNewCameras();
+    void sizeButtonToggles();
+};
+
+void TestAlarmHostPreview::initTestCase()
+{
+    HostSim::SetWidgetsShown(false);
+    QString strError;
+    QVERIFY2(HostSim::LoadSite(kSite, &strError), qPrintable(strError));
+}
+
+void TestAlarmHostPreview::layout_data()
+{
+    QTest::addColumn<int>("cameras");
+    QTest::addColumn<int>("visibleTiles");
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("two") << 2 << 4;
+    QTest::newRow("three") << 3 << 4;
+    QTest::newRow("four") << 4 << 4;
+}
+
+void TestAlarmHostPreview::layout()
+{
+    QFETCH(int, cameras);
+    QFETCH(int, visibleTiles);
+    QWidget page;
+    CAlarmHostPreview dlg(&page);
+    dlg.SetCameras(FirstCameras(cameras));
+    dlg.ShowNormalSize();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.size(), QSize(CAlarmHostPreview::kNormalWidth, CAlarmHostPreview::kNormalHeight));
+
+    auto* pGrid = qobject_cast<QGridLayout*>(dlg.PreviewFrame()->layout());
+    QVERIFY(pGrid);
+    QCOMPARE(pGrid->count(), visibleTiles);
+    QCOMPARE(pGrid->contentsMargins(), QMargins());
+    int iShown = 0;
+    for (int i = 0; i < CAlarmHostPreview::kTileCount; ++i)
+        iShown += dlg.Tile(i)->isVisible() ? 1 : 0;
+    QCOMPARE(iShown, visibleTiles);
+    if (visibleTiles == 1) {
+        QCOMPARE(dlg.Tile(0)->size(), dlg.PreviewFrame()->size());
+        return;
+    }
+    QCOMPARE(pGrid->spacing(), CAlarmHostPreview::kGridSpacing);
+    for (int i = 0; i < CAlarmHostPreview::kTileCount; ++i) {
+        int iRow = -1, iColumn = -1, iRowSpan = 0, iColumnSpan = 0;
+        pGrid->getItemPosition(pGrid->indexOf(dlg.Tile(i)), &iRow, &iColumn, &iRowSpan, &iColumnSpan);
+        QCOMPARE(iRow, i / 2);
+        QCOMPARE(iColumn, i % 2);
+    }
+    // Tiles side by side, 6 pixels apart.
+    QCOMPARE(dlg.Tile(1)->x() - dlg.Tile(0)->geometry().right() - 1, CAlarmHostPreview::kGridSpacing);
+    QCOMPARE(dlg.Tile(2)->y() - dlg.Tile(0)->geometry().bottom() - 1, CAlarmHostPreview::kGridSpacing);
+}
+
+void TestAlarmHostPreview::liveCamerasKeepTheirStreamSetting()
+{
+    calyxdesk::Simulation::CSimCamera* pCamera = HostSim::FindCamera(1);
+    QVERIFY(pCamera);
+    pCamera->SetStreamSetting(kInitialStreamSetting);
+    QWidget page;
+    CAlarmHostPreview dlg(&page);
+    dlg.SetCameras({1});
+    dlg.ShowNormalSize();
+    dlg.StartPanes();
+    QCOMPARE(dlg.TileCameraID(0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.Tile(0)->IsLiveViewStreaming(), kWaitMs);
+    QCOMPARE(pCamera->GetStreamSetting(), kInitialStreamSetting);
+}
+
+void TestAlarmHostPreview::otherCamerasSayPlaybackIsUnavailable()
+{
+    QWidget page;
+    CAlarmHostPreview dlg(&page);
+    const int64_t i64Alarm = 1700000000;
+    dlg.SetStartTime(i64Alarm);
+    dlg.SetEndTime(i64Alarm + 5);
+    dlg.SetPlayTime(i64Alarm);
+    dlg.SetCameras({kRecorderCamera, 1});
+    dlg.ShowNormalSize();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.StartPanes();
+    QCOMPARE(dlg.PlaybackPlugin()->GetStartTime(), i64Alarm);
+    QCOMPARE(dlg.PlaybackPlugin()->GetEndTime(), i64Alarm + 5);
+    QCOMPARE(dlg.PlaybackPlugin()->GetPlayTime(), i64Alarm);
+    QVERIFY(!dlg.Tile(0)->IsLiveViewStreaming());
+    QCOMPARE(dlg.Tile(0)->SecondsOffset(), -30);
+
+    auto notice = [&](int iTile) {
+        for (QLabel* pLabel : dlg.Tile(iTile)->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            if (pLabel->text() == QStringLiteral("Instant playback is not available yet."))
+                return pLabel;
+        return static_cast<QLabel*>(nullptr);
+    };
+    QVERIFY(notice(0));
+    QVERIFY(notice(0)->isVisible());
+    QCOMPARE(notice(0)->size(), dlg.Tile(0)->size());
+    QVERIFY(!notice(1)->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.Tile(1)->IsLiveViewStreaming(), kWaitMs);
+}
+
+void TestAlarmHostPreview::closingStopsEveryPane_data()
+{
+    QTest::addColumn<bool>("closeButton");
+    QTest::newRow("close()") << false;
+    QTest::newRow("title bar close button") << true;
+}
+
+void TestAlarmHostPreview::closingStopsEveryPane()
+{
+    QFETCH(bool, closeButton);
+    QWidget page;
+    CAlarmHostPreview dlg(&page);
+    dlg.SetCameras(FirstCameras(4));
+    dlg.ShowNormalSize();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.StartPanes();
+    QTRY_VERIFY_WITH_TIMEOUT(AllLive(dlg, 4), kWaitMs);
+    QVERIFY(dlg.IsAnyPaneRunning());
+
+    if (closeButton) {
+        auto* pClose = dlg.findChild<QToolButton*>(QStringLiteral("m_pCloseBtn"));
+        QVERIFY(pClose);
+        pClose->click();
+    } else {
+        dlg.close();
+    }
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(!dlg.IsAnyPaneRunning());
+    for (int i = 0; i < CAlarmHostPreview::kTileCount; ++i) {
+        QCOMPARE(dlg.TileCameraID(i), -1);
+        QVERIFY(!dlg.Tile(i)->Controller()->IsPreview());
+    }
+}
+
+void TestAlarmHostPreview::reopeningStartsTheNewCameras()
+{
+    QWidget page;
+    CAlarmHostPreview dlg(&page);
+    dlg.SetCameras({1, 2});
+    dlg.ShowNormalSize();
+    dlg.StartPanes();
+    QTRY_VERIFY_WITH_TIMEOUT(AllLive(dlg, 2), kWaitMs);
+    dlg.close();
+    QVERIFY(!dlg.IsAnyPaneRunning());
+
+    dlg.SetCameras({3});
+    dlg.ShowNormalSize();
+    dlg.StartPanes();
+    QCOMPARE(dlg.TileCameraID(0), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.Tile(0)->IsLiveViewStreaming(), kWaitMs);
+    QVERIFY(!dlg.Tile(1)->isVisible());
+    QVERIFY(!dlg.Tile(1)->Controller()->IsPreview());
+}
+
+void TestAlarmHostPreview::sizeButtonToggles()
+{
+    QWidget page;
+    CAlarmHostPreview dlg(&page);
+    dlg.SetCameras({1});
+    dlg.ShowNormalSize();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.OnMaxNormalSwitch();
+    QVERIFY(dlg.IsMaximize());
+    dlg.OnMaxNormalSwitch();
+    QVERIFY(!dlg.IsMaximize());
+    QCOMPARE(dlg.size(), QSize(CAlarmHostPreview::kNormalWidth, CAlarmHostPreview::kNormalHeight));
+}
+
+QTEST_MAIN(TestAlarmHostPreview)
+#include "tst_AlarmHostPreview.moc"
