@@ -130,6 +130,18 @@ uint32_t FindPtz(CCall& call, int32_t lChannel, PavoSDK::details::CPtzState*& pP
     return PAVO_NOERROR;
 }
 
+// A list of preset-name records: 1..300 of them, each of its own size.
+bool PresetNamesValid(const PAVO_PRESET_NAME* pNames, uint32_t dwCount)
+{
+    if (!pNames || dwCount == 0 || dwCount > PAVO_MAX_PRESET)
+        return false;
+    for (uint32_t i = 0; i < dwCount; ++i) {
+        if (pNames[i].dwSize != sizeof(PAVO_PRESET_NAME))
+            return false;
+    }
+    return true;
+}
+
 // A PTZ call's admission (login, injected error) and then its channel's PTZ state.
 uint32_t AdmitPtz(CCall& call, int32_t lChannel, PavoSDK::details::CPtzState*& pPtz)
 {
@@ -501,12 +513,8 @@ bool PAVO_GetPresetName(int lUserID, int32_t lChannel, PAVO_PRESET_NAME* lpPrese
     call.Params({dwCount});
     if (const uint32_t dwError = call.Admit())
         return call.Done(dwError);
-    if (!lpPresetName || dwCount == 0 || dwCount > PAVO_MAX_PRESET)
+    if (!PresetNamesValid(lpPresetName, dwCount))
         return call.Done(PAVO_ERROR_PARAMETER);
-    for (uint32_t i = 0; i < dwCount; ++i) {
-        if (lpPresetName[i].dwSize != sizeof(PAVO_PRESET_NAME))
-            return call.Done(PAVO_ERROR_PARAMETER);
-    }
     PavoSDK::details::CPtzState* pPtz = nullptr;
     if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
         return call.Done(dwError);
@@ -524,12 +532,8 @@ bool PAVO_SetPresetName(int lUserID, int32_t lChannel, const PAVO_PRESET_NAME* l
         call.Input(lpPresetName, static_cast<uint32_t>(dwCount * sizeof(PAVO_PRESET_NAME)));
     if (const uint32_t dwError = call.Admit())
         return call.Done(dwError);
-    if (!lpPresetName || dwCount == 0 || dwCount > PAVO_MAX_PRESET)
+    if (!PresetNamesValid(lpPresetName, dwCount))
         return call.Done(PAVO_ERROR_PARAMETER);
-    for (uint32_t i = 0; i < dwCount; ++i) {
-        if (lpPresetName[i].dwSize != sizeof(PAVO_PRESET_NAME))
-            return call.Done(PAVO_ERROR_PARAMETER);
-    }
     PavoSDK::details::CPtzState* pPtz = nullptr;
     if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
         return call.Done(dwError);

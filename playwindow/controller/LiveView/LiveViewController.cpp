@@ -430,24 +430,28 @@ void CLiveViewController::StopTalkOf(calyxdesk::ICamera* pCamera)
 
 void CLiveViewController::OnUpdateVoiceTalkState(int idCamera, bool bTalk)
 {
-    calyxdesk::ICamera* pCamera = GetPreviewCamera();
-    if (idCamera == kNoCamera || !IsPreview() || !pCamera || pCamera->GetCameraID() != idCamera)
-        return;
-    if (m_pMenu) {
-        m_pMenu->SetIPTalkState(false);
-        m_pMenu->SetTalkState(bTalk);
-    }
-    emit SignalUpdateVoiceTalkState(bTalk);
+    UpdateTalkState(idCamera, bTalk, false);
 }
 
 void CLiveViewController::OnUpdateIPVoiceTalkState(int idCamera, bool bTalk)
+{
+    UpdateTalkState(idCamera, bTalk, true);
+}
+
+void CLiveViewController::UpdateTalkState(int idCamera, bool bTalk, bool bIPTalk)
 {
     calyxdesk::ICamera* pCamera = GetPreviewCamera();
     if (idCamera == kNoCamera || !IsPreview() || !pCamera || pCamera->GetCameraID() != idCamera)
         return;
     if (m_pMenu) {
-        m_pMenu->SetTalkState(false);
-        m_pMenu->SetIPTalkState(bTalk);
+        // One kind of talk at a time: the other kind's entry goes off first.
+        if (bIPTalk) {
+            m_pMenu->SetTalkState(false);
+            m_pMenu->SetIPTalkState(bTalk);
+        } else {
+            m_pMenu->SetIPTalkState(false);
+            m_pMenu->SetTalkState(bTalk);
+        }
     }
     emit SignalUpdateVoiceTalkState(bTalk);
 }

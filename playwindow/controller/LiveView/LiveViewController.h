@@ -166,6 +166,7 @@ private:
     void ShowReconnectSucceeded(calyxdesk::ICamera* pCamera, bool bWasReconnecting);
     void ShowReconnectNotice(calyxdesk::ICamera* pCamera, int iErrorModule, int iErrorCode);
     void StopTalkOf(calyxdesk::ICamera* pCamera);
+    void UpdateTalkState(int idCamera, bool bTalk, bool bIPTalk);
     static void OnThermometricData(int iPort, Lumivue::ThermometricDataInfo* pInfo, void* pUser);
     bool TakeSnapshot(calyxdesk::ICamera* pCamera);
     void WriteCycleLog(int iCode) const;
