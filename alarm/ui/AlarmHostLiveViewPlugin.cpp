@@ -1,12 +1,14 @@
 #include "AlarmHostLiveViewPlugin.h"
 
+#include <tessarel/LogicModel.h>
 #include <tessarel/PublicClientController.h>
 
 namespace KorvanePlugin {
 
 calyxdesk::ICamera* CAlarmHostLiveViewPlugin::GetICamera(int iCameraID)
 {
-    return CPublicClientController::Instance()->GetICameraByID(iCameraID);
+    Tessarel::CLogicModel* pModel = CPublicClientController::Instance()->GetEncodeGroupMgrModel();
+    return pModel ? pModel->FindCameraByCameraID(iCameraID) : nullptr;
 }
 
 void CAlarmHostLiveViewPlaybackPlugin::SetTimes(int64_t i64Start, int64_t i64End, int64_t i64Play)

@@ -7,7 +7,7 @@
 
 namespace KorvanePlugin {
 
-// Gives the preview tiles the host's camera for an id.
+// Gives the preview tiles the camera of the host's encoding-device groups for an id.
 class CAlarmHostLiveViewPlugin : public CalyxPlayWindow::CLiveViewControllerPlugin
 {
 public:

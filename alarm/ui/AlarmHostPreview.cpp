@@ -7,6 +7,7 @@
 #include <calyxdesk/ICamera.h>
 #include <calyxguitoolkit/ToolButton.h>
 #include <calyxguitoolkit/WidgetSizeFactory.h>
+#include <tessarel/LogicModel.h>
 #include <tessarel/PublicClientController.h>
 
 #include <QCloseEvent>
@@ -73,6 +74,10 @@ CAlarmHostPreview::CAlarmHostPreview(QWidget* pParent)
     AddTitleWidget(m_pSizeBtn);
     SetMaximizeStyle(true);
     connect(m_pSizeBtn, &QToolButton::clicked, this, &CAlarmHostPreview::OnMaxNormalSwitch);
+    m_pGroupModel = CPublicClientController::Instance()->GetEncodeGroupMgrModel();
+    if (m_pGroupModel)
+        connect(m_pGroupModel.data(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                &CAlarmHostPreview::OnGroupRowsAboutToBeRemoved);
 }
 
 CAlarmHostPreview::~CAlarmHostPreview()
@@ -225,17 +230,48 @@ bool CAlarmHostPreview::eventFilter(QObject* pWatched, QEvent* pEvent)
     return CBaseDialog::eventFilter(pWatched, pEvent);
 }
 
+void CAlarmHostPreview::OnGroupRowsAboutToBeRemoved(const QModelIndex& miParent, int iFirst, int iLast)
+{
+    if (!m_pGroupModel)
+        return;
+    // Every removed row counts, and a removed group takes its cameras with it.
+    for (int iRow = iFirst; iRow <= iLast; ++iRow)
+        ForgetRemovedCameras(m_pGroupModel->index(iRow, 0, miParent));
+}
+
+void CAlarmHostPreview::ForgetRemovedCameras(const QModelIndex& miRow)
+{
+    if (!miRow.isValid())
+        return;
+    bool bOk = false;
+    const unsigned int uID = miRow.data(Tessarel::CLogicModel::CameraIDRole).toUInt(&bOk);
+    const int iCameraID = bOk ? int(uID) : -1;
+    if (iCameraID != -1) {
+        for (int i = 0; i < kTileCount; ++i) {
+            if (m_arrTileCameraID[size_t(i)] == iCameraID)
+                StopPane(i);
+        }
+    }
+    const QAbstractItemModel* pModel = miRow.model();
+    for (int iChild = 0; iChild < pModel->rowCount(miRow); ++iChild)
+        ForgetRemovedCameras(pModel->index(iChild, 0, miRow));
+}
+
 void CAlarmHostPreview::StopPanes()
 {
-    // Every tile, live or in instant playback: a closed preview plays nothing.
-    for (int i = 0; i < kTileCount; ++i) {
-        CalyxPlayWindow::CStreamPlayWindow* pTile = m_arrTiles[size_t(i)];
-        if ((pTile->Controller() && pTile->Controller()->IsPreview()) || pTile->HasInstantPlayback()
-            || m_arrTileCameraID[size_t(i)] != -1)
-            pTile->StopLiveView();
-        m_arrTileCameraID[size_t(i)] = -1;
-        ShowUnavailable(i, false);
-    }
+    for (int i = 0; i < kTileCount; ++i)
+        StopPane(i);
+}
+
+void CAlarmHostPreview::StopPane(int iTile)
+{
+    // Live or in instant playback: a stopped pane plays nothing.
+    CalyxPlayWindow::CStreamPlayWindow* pTile = m_arrTiles[size_t(iTile)];
+    if ((pTile->Controller() && pTile->Controller()->IsPreview()) || pTile->HasInstantPlayback()
+        || m_arrTileCameraID[size_t(iTile)] != -1)
+        pTile->StopLiveView();
+    m_arrTileCameraID[size_t(iTile)] = -1;
+    ShowUnavailable(iTile, false);
 }
 
 void CAlarmHostPreview::SetMaximizeStyle(bool bMaximizeIcon)

@@ -2,15 +2,22 @@
 
 #include <calyxguitoolkit/BaseDialog.h>
 
+#include <QPointer>
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class QLabel;
+class QModelIndex;
 
 namespace Ui {
 class DlgAlarmHostPreview;
+}
+
+namespace Tessarel {
+class CLogicModel;
 }
 
 namespace CalyxGUIToolkit {
@@ -64,6 +71,7 @@ public:
 
 public slots:
     void OnMaxNormalSwitch();
+    void OnGroupRowsAboutToBeRemoved(const QModelIndex& miParent, int iFirst, int iLast);
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
@@ -73,6 +81,8 @@ protected:
 
 private:
     void StopPanes();
+    void StopPane(int iTile);
+    void ForgetRemovedCameras(const QModelIndex& miRow);
     void SetMaximizeStyle(bool bMaximizeIcon);
     void ShowUnavailable(int iTile, bool bShow);
 
@@ -84,6 +94,7 @@ private:
     std::array<int, kTileCount> m_arrTileCameraID{{-1, -1, -1, -1}};
     std::vector<int> m_vecCameraID;
     CalyxGUIToolkit::CToolButton* m_pSizeBtn = nullptr;
+    QPointer<Tessarel::CLogicModel> m_pGroupModel;
     int64_t m_i64StartTime = 0;
     int64_t m_i64EndTime = 0;
     int64_t m_i64PlayTime = 0;

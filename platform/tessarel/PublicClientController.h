@@ -95,6 +95,8 @@ public:
     // Access control and snapshots (AccessControl.cpp): the door groups with their
     // doors (null when the host has none), a door command, the picture type (1 BMP, else JPEG).
     Tessarel::CLogicModel* GetDoorGroupMgrModel();
+    // The encoding devices with their cameras (EncodeGroups.cpp); null when the host has none.
+    Tessarel::CLogicModel* GetEncodeGroupMgrModel();
     bool AcsDoorControl(int iDoorID, int iType, bool bFlag);
     int GetSnapshotPicType();
 

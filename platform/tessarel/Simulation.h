@@ -24,6 +24,9 @@ class CSimDevice;
 } // namespace calyxdesk
 
 namespace Tessarel {
+
+class CLogicModel;
+
 namespace Simulation {
 
 // ---- the site -------------------------------------------------------------
@@ -67,6 +70,18 @@ std::vector<int> CameraIDs();
 // The site's camera (its media setup included); null for an unknown id.
 calyxdesk::Simulation::CSimCamera* FindCamera(int iCameraID);
 calyxdesk::Simulation::CSimDevice* FindDevice(const std::string& strGUID);
+
+// ---- the encoding-device group model ---------------------------------------
+
+// The controller's model (CPublicClientController::GetEncodeGroupMgrModel): a group
+// row per device, its cameras as child rows with CLogicModel::CameraIDRole. Loading a
+// site refills it (its rows go before the old cameras are deleted); tests remove rows
+// from it as the host does when cameras are deleted.
+CLogicModel* EncodeGroupModel();
+void FillEncodeGroups();
+void EmptyEncodeGroups();
+// The host has no such model any more (until the next site is loaded).
+void ClearEncodeGroups();
 
 // ---- rights ---------------------------------------------------------------
 

@@ -427,6 +427,31 @@ bool Fail(QString* pError, const QString& strReason)
         *pError = strReason;
     return false;
 }
+
+// Replaces the site under its lock; false with the reason for a malformed text.
+bool ReadSite(const QByteArray& json, QString& strError)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    CSite& site = CSite::Instance();
+    std::lock_guard<std::mutex> lock(site.m_mutex);
+    site.Clear();
+    if (parseError.error != QJsonParseError::NoError) {
+        strError = QStringLiteral("site: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset);
+        return false;
+    }
+    if (!doc.isObject()) {
+        strError = QStringLiteral("site: the text is a list, not an object");
+        return false;
+    }
+    CSiteReader reader(site);
+    if (!reader.Read(doc.object())) {
+        site.Clear();
+        strError = reader.Error();
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 QString UrlForDisplay(const std::string& strUrl)
@@ -451,20 +476,12 @@ QString UrlForDisplay(const std::string& strUrl)
 
 bool LoadSite(const QByteArray& json, QString* pError)
 {
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    CSite& site = CSite::Instance();
-    std::lock_guard<std::mutex> lock(site.m_mutex);
-    site.Clear();
-    if (parseError.error != QJsonParseError::NoError)
-        return Fail(pError, QStringLiteral("site: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset));
-    if (!doc.isObject())
-        return Fail(pError, QStringLiteral("site: the text is a list, not an object"));
-    CSiteReader reader(site);
-    if (!reader.Read(doc.object())) {
-        site.Clear();
-        return Fail(pError, reader.Error());
-    }
+    // The host's models let go of the old cameras before they are deleted.
+    EmptyEncodeGroups();
+    QString strError;
+    if (!ReadSite(json, strError))
+        return Fail(pError, strError);
+    FillEncodeGroups();
     return true;
 }
 
@@ -478,6 +495,7 @@ bool LoadSiteFile(const QString& strPath, QString* pError)
 
 void ClearSite()
 {
+    EmptyEncodeGroups();
     CSite& site = CSite::Instance();
     std::lock_guard<std::mutex> lock(site.m_mutex);
     site.Clear();

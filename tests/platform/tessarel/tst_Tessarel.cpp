@@ -11,6 +11,7 @@
 #include <tessarel/ClientAlarmEventPool.h>
 #include <tessarel/DBCheck.h>
 #include <tessarel/InformationMgr.h>
+#include <tessarel/LogicModel.h>
 #include <tessarel/NoticePopup.h>
 #include <tessarel/PublicClientController.h>
 #include <tessarel/Simulation.h>
@@ -116,6 +117,37 @@ private slots:
         QVERIFY(Sim::FindAlarmHostByAccount("1234", host));
         QCOMPARE(host.strGUID, std::string("{A}"));
         QVERIFY(!Sim::FindAlarmHostByAccount("9999", host));
+    }
+
+    // A group per device, its cameras under it; a new site takes the old rows
+    // away while their cameras still exist, as the host does before deleting them.
+    void encodeGroupModelFollowsTheSite()
+    {
+        Tessarel::CLogicModel* pModel = CPublicClientController::Instance()->GetEncodeGroupMgrModel();
+        QVERIFY(pModel);
+        QCOMPARE(pModel->rowCount(), 1);
+        const QModelIndex miGroup = pModel->index(0, 0);
+        QCOMPARE(miGroup.data().toString(), QStringLiteral("{N}"));
+        QCOMPARE(pModel->rowCount(miGroup), 2);
+        QCOMPARE(pModel->index(0, 0, miGroup).data().toString(), QStringLiteral("Gate"));
+        QCOMPARE(pModel->index(1, 0, miGroup).data(Tessarel::CLogicModel::CameraIDRole).toUInt(), 8u);
+        QCOMPARE(pModel->FindCameraByCameraID(8), CPublicClientController::Instance()->GetICameraByID(8));
+        QCOMPARE(pModel->FindCameraByCameraID(9), nullptr);
+
+        int iRemovedRows = 0;
+        bool bCamerasAliveWhileRemoved = true;
+        const QMetaObject::Connection connection = QObject::connect(
+            pModel, &QAbstractItemModel::rowsAboutToBeRemoved, [&](const QModelIndex&, int iFirst, int iLast) {
+                iRemovedRows += iLast - iFirst + 1;
+                bCamerasAliveWhileRemoved = bCamerasAliveWhileRemoved && Sim::FindCamera(7) && Sim::FindCamera(8);
+            });
+        QVERIFY(Sim::LoadSite(R"({ "cameras": [ { "id": 9, "name": "Hall", "deviceGuid": "{M}" } ] })"));
+        QObject::disconnect(connection);
+        QCOMPARE(iRemovedRows, 1);
+        QVERIFY(bCamerasAliveWhileRemoved);
+        QCOMPARE(CPublicClientController::Instance()->GetEncodeGroupMgrModel(), pModel);
+        QCOMPARE(pModel->FindCameraByCameraID(7), nullptr);
+        QVERIFY(pModel->FindCameraByCameraID(9));
     }
 
     void malformedSitesAreRefused_data()

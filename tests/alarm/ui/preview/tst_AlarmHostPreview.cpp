@@ -9,6 +9,7 @@
 #include <ui/StreamPlayWindow.h>
 
 #include <calyxdesk/Simulation.h>
+#include <tessarel/LogicModel.h>
 #include <tessarel/Simulation.h>
 
 #include <QGridLayout>
@@ -53,6 +54,17 @@ bool AllLive(const CAlarmHostPreview& dlg, int iCount)
     return true;
 }
 
+// The group model's rows under the device group of the first four cameras.
+QModelIndex DeviceGroup(const Tessarel::CLogicModel& model, const char* pGUID)
+{
+    for (int iRow = 0; iRow < model.rowCount(); ++iRow) {
+        const QModelIndex miGroup = model.index(iRow, 0);
+        if (miGroup.data().toString() == QLatin1String(pGUID))
+            return miGroup;
+    }
+    return {};
+}
+
 } // namespace
 
 class TestAlarmHostPreview : public QObject
@@ -69,6 +81,9 @@ private slots:
     void closingStopsEveryPane();
     void reopeningStartsTheNewCameras();
     void sizeButtonToggles();
+    void liveAdapterFindsCamerasOfTheGroupModel();
+    void removedCamerasStopTheirPanes_data();
+    void removedCamerasStopTheirPanes();
 };
 
 void TestAlarmHostPreview::initTestCase()
@@ -235,6 +250,73 @@ void TestAlarmHostPreview::sizeButtonToggles()
     dlg.OnMaxNormalSwitch();
     QVERIFY(!dlg.IsMaximize());
     QCOMPARE(dlg.size(), QSize(CAlarmHostPreview::kNormalWidth, CAlarmHostPreview::kNormalHeight));
+}
+
+void TestAlarmHostPreview::liveAdapterFindsCamerasOfTheGroupModel()
+{
+    QVERIFY(HostSim::LoadSite(kSite));
+    CAlarmHostLiveViewPlugin adapter;
+    QCOMPARE(adapter.GetICamera(2), HostSim::FindCamera(2));
+    QCOMPARE(adapter.GetICamera(99), nullptr);
+
+    // A camera the host took out of its groups is no longer given to tiles.
+    Tessarel::CLogicModel* pModel = HostSim::EncodeGroupModel();
+    QVERIFY(pModel);
+    const QModelIndex miGroup = DeviceGroup(*pModel, "{dev-1}");
+    QVERIFY(miGroup.isValid());
+    QCOMPARE(miGroup.child(1, 0).data(Tessarel::CLogicModel::CameraIDRole).toUInt(), 2u);
+    QVERIFY(pModel->removeRow(1, miGroup));
+    QCOMPARE(adapter.GetICamera(2), nullptr);
+    QVERIFY(adapter.GetICamera(1));
+
+    HostSim::ClearEncodeGroups();
+    QCOMPARE(adapter.GetICamera(1), nullptr);
+    QVERIFY(HostSim::LoadSite(kSite));
+    QCOMPARE(adapter.GetICamera(1), HostSim::FindCamera(1));
+}
+
+void TestAlarmHostPreview::removedCamerasStopTheirPanes_data()
+{
+    QTest::addColumn<bool>("wholeGroup");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QList<int>>("stoppedTiles");
+    QTest::newRow("one camera") << false << 0 << 0 << QList<int>{0};
+    QTest::newRow("two cameras at once") << false << 1 << 2 << QList<int>{1, 2};
+    QTest::newRow("the device with its cameras") << true << 0 << 0 << QList<int>{0, 1, 2, 3};
+    QTest::newRow("cameras no tile shows") << false << 0 << 0 << QList<int>{};
+}
+
+void TestAlarmHostPreview::removedCamerasStopTheirPanes()
+{
+    QFETCH(bool, wholeGroup);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QList<int>, stoppedTiles);
+    QVERIFY(HostSim::LoadSite(kSite));
+    QWidget page;
+    CAlarmHostPreview dlg(&page);
+    dlg.SetCameras(FirstCameras(4));
+    dlg.ShowNormalSize();
+    dlg.StartPanes();
+    QTRY_VERIFY_WITH_TIMEOUT(AllLive(dlg, 4), kWaitMs);
+
+    Tessarel::CLogicModel* pModel = HostSim::EncodeGroupModel();
+    const bool bShownCameras = !stoppedTiles.isEmpty();
+    const QModelIndex miGroup = DeviceGroup(*pModel, bShownCameras ? "{dev-1}" : "{dev-2}");
+    QVERIFY(miGroup.isValid());
+    if (wholeGroup)
+        QVERIFY(pModel->removeRow(miGroup.row()));
+    else
+        QVERIFY(pModel->removeRows(first, last - first + 1, miGroup));
+
+    for (int i = 0; i < CAlarmHostPreview::kTileCount; ++i) {
+        const bool bStopped = stoppedTiles.contains(i);
+        QCOMPARE(dlg.Tile(i)->Controller()->IsPreview(), !bStopped);
+        QCOMPARE(dlg.TileCameraID(i), bStopped ? -1 : i + 1);
+    }
+    dlg.close();
+    QVERIFY(HostSim::LoadSite(kSite));
 }
 
 QTEST_MAIN(TestAlarmHostPreview)
