@@ -658,6 +658,14 @@ void CStreamPlayWindow::OnChangedCustomPlayWindowToolBar(const ToolbarStruct& st
 
 void CStreamPlayWindow::mousePressEvent(QMouseEvent* pEvent)
 {
+    if (m_optBarPressTime) {
+        const bool bHandled = *m_optBarPressTime == pEvent->timestamp();
+        m_optBarPressTime.reset();
+        if (bHandled) {
+            QWidget::mousePressEvent(pEvent);
+            return;
+        }
+    }
     SetSelected(true);
     calyxdesk::ICamera* pCamera = LiveCamera();
     if (!pCamera)
@@ -859,6 +867,8 @@ bool CStreamPlayWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
                                   pMouse->windowPos(), pMouse->screenPos(), pMouse->button(), pMouse->buttons(),
                                   pMouse->modifiers());
                 mousePressEvent(&press);
+                // The bar leaves its presses to its parent too: that copy is this press again.
+                m_optBarPressTime = pMouse->timestamp();
             }
             break;
         default:

@@ -256,6 +256,8 @@ private:
     // Non-tile objects whose drags the tile takes; nothing fills it yet.
     QList<QObject*> m_listAcceptedDragSources;
     std::optional<QPoint> m_ptDragStart;
+    // The time of the time-slider bar's last press the tile has handled.
+    std::optional<ulong> m_optBarPressTime;
     QRect m_rectDisplay;
     int m_iDisplayRatioMode = 0;
     bool m_bWheelBusy = false;

@@ -256,8 +256,12 @@ void TestStreamPlayWindowInput::pressSelects()
     }
     QTest::mousePress(pTarget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     QVERIFY(m_pTile->IsSelected());
-    QVERIFY(selected.count() >= 1);
+    // Once, also when the bar passes the press on and leaves it to the tile as well.
+    QCOMPARE(selected.count(), 1);
     QTest::mouseRelease(pTarget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    // The next press on the tile itself counts again.
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QCOMPARE(selected.count(), 2);
     m_pTile->StopLiveView();
 }
 
