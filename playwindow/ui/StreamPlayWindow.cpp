@@ -632,9 +632,11 @@ void CStreamPlayWindow::UpdateDisplayGeometry(bool bLive, bool /*bPlayback*/)
         }
         m_rectDisplay = QRect((W - w) / 2 + 1, (H - h) / 2 + 1, qMax(0, w), qMax(0, h));
         m_pLiveViewWindow->setGeometry(m_rectDisplay);
-        m_pManualThermometryData->SetSize(m_rectDisplay.width(), m_rectDisplay.height());
+        if (m_pManualThermometryData)
+            m_pManualThermometryData->SetSize(m_rectDisplay.width(), m_rectDisplay.height());
         // The on-screen controller's display size and rectangles follow here once it exists.
-        m_pThermometricData->SetSize(m_rectDisplay.width(), m_rectDisplay.height());
+        if (m_pThermometricData)
+            m_pThermometricData->SetSize(m_rectDisplay.width(), m_rectDisplay.height());
     }
     // The playback display area is laid out here once the tile has a playback window.
 }
