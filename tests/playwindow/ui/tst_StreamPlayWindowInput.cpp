@@ -411,12 +411,14 @@ void TestStreamPlayWindowInput::dragStart_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("live");
     QTest::addColumn<int>("distance");
+    QTest::addColumn<bool>("released");   // the button let go before the moves
     QTest::addColumn<bool>("drags");
     const int d = QApplication::startDragDistance();
-    QTest::newRow("far enough") << true << true << d << true;
-    QTest::newRow("too short") << true << true << d - 1 << false;
-    QTest::newRow("dragging switched off") << false << true << 3 * d << false;
-    QTest::newRow("no live view") << true << false << 3 * d << false;
+    QTest::newRow("far enough") << true << true << d << false << true;
+    QTest::newRow("too short") << true << true << d - 1 << false << false;
+    QTest::newRow("dragging switched off") << false << true << 3 * d << false << false;
+    QTest::newRow("no live view") << true << false << 3 * d << false << false;
+    QTest::newRow("after the release") << true << true << 3 * d << true << false;
 }
 
 void TestStreamPlayWindowInput::dragStart()
@@ -424,6 +426,7 @@ void TestStreamPlayWindowInput::dragStart()
     QFETCH(bool, enabled);
     QFETCH(bool, live);
     QFETCH(int, distance);
+    QFETCH(bool, released);
     QFETCH(bool, drags);
     NewTile();
     m_pTile->SetDragEnabled(enabled);
@@ -433,9 +436,10 @@ void TestStreamPlayWindowInput::dragStart()
         QVERIFY(TileTest::StartLive(m_pTile, kPlainCamera));
     const QPoint start(100, 80);
     QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, start);
-    // Split over two moves: the distance counts from the press, not from the last move.
+    if (released)
+        QTest::mouseRelease(m_pTile, Qt::LeftButton, Qt::NoModifier, start);
+    // In steps: the distance counts from the press, not from the last move.
     MoveWithLeftButton(m_pTile, start + QPoint(distance / 2, 0));
-    MoveWithLeftButton(m_pTile, start + QPoint(distance - distance / 2, distance - distance));
     MoveWithLeftButton(m_pTile, start + QPoint(distance, 0));
     // The drag object outlives its run until the event loop deletes it.
     QDrag* pDrag = m_pTile->findChild<QDrag*>();
