@@ -18,6 +18,12 @@ void CToolTip::ShowText(const QPoint& ptGlobal, const QString& strText, QWidget*
     QToolTip::showText(ptGlobal, strText, pWidget);
 }
 
+void CToolTip::HideText()
+{
+    LastTip().clear();
+    QToolTip::hideText();
+}
+
 QString CToolTip::LastText()
 {
     return LastTip();

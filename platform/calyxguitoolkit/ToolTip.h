@@ -12,7 +12,9 @@ class CToolTip
 {
 public:
     static void ShowText(const QPoint& ptGlobal, const QString& strText, QWidget* pWidget = nullptr);
-    // The text of the last tip shown, empty before any.
+    // Hides a shown tip; the last text then reads empty.
+    static void HideText();
+    // The text of the tip shown now: the last one shown until HideText; empty before any.
     static QString LastText();
 };
 

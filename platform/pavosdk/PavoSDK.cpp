@@ -117,6 +117,24 @@ PAVO_TIME DeviceTime(int64_t i64Offset)
     return record;
 }
 
+// A device time record as seconds since 1970 (the device keeps local time).
+bool SecondsOf(const PAVO_TIME& record, int64_t& i64Seconds)
+{
+    if (record.dwMonth < 1 || record.dwMonth > 12 || record.dwDay < 1 || record.dwDay > 31 || record.dwHour > 23
+        || record.dwMinute > 59 || record.dwSecond > 59 || record.dwYear < 1970 || record.dwYear > 2100)
+        return false;
+    struct tm local = {};
+    local.tm_year = static_cast<int>(record.dwYear) - 1900;
+    local.tm_mon = static_cast<int>(record.dwMonth) - 1;
+    local.tm_mday = static_cast<int>(record.dwDay);
+    local.tm_hour = static_cast<int>(record.dwHour);
+    local.tm_min = static_cast<int>(record.dwMinute);
+    local.tm_sec = static_cast<int>(record.dwSecond);
+    local.tm_isdst = -1;
+    i64Seconds = static_cast<int64_t>(mktime(&local));
+    return true;
+}
+
 // The PTZ head of a channel, or the error why there is none.
 uint32_t FindPtz(CCall& call, int32_t lChannel, PavoSDK::details::CPtzState*& pPtz)
 {
@@ -257,6 +275,18 @@ bool PAVO_SetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, const 
         return call.Done(dwError);
     CDevice& device = call.Device();
     switch (dwCommand) {
+    case PAVO_SET_TIMECFG: {
+        call.Input(lpInBuffer, std::min<uint32_t>(dwInBufferSize, sizeof(PAVO_TIME)));
+        if (const uint32_t dwError = CheckBuffer(lpInBuffer, dwInBufferSize, sizeof(PAVO_TIME)))
+            return call.Done(dwError);
+        PAVO_TIME record;
+        std::memcpy(&record, lpInBuffer, sizeof(record));
+        int64_t i64Seconds = 0;
+        if (!SecondsOf(record, i64Seconds))
+            return call.Done(PAVO_ERROR_PARAMETER);
+        device.SetTimeOffset(i64Seconds - static_cast<int64_t>(std::time(nullptr)));
+        return call.Done(PAVO_NOERROR);
+    }
     case PAVO_SET_ZERO_ZOOMCFG: {
         if (!device.Setup().bZeroChannel)
             return call.Done(PAVO_ERROR_NOT_SUPPORTED);

@@ -26,6 +26,7 @@ constexpr uint32_t PAVO_ERROR_RULE_LIMIT = 3006;       // no room for another ru
 // ---- command numbers -----------------------------------------------------------
 
 constexpr uint32_t PAVO_GET_TIMECFG = 118;
+constexpr uint32_t PAVO_SET_TIMECFG = 119;
 constexpr uint32_t PAVO_GET_ZERO_ZOOMCFG = 1107;
 constexpr uint32_t PAVO_SET_ZERO_ZOOMCFG = 1106;
 constexpr uint32_t PAVO_EAGLE_EYE_SWITCH = 1177;
@@ -264,7 +265,7 @@ uint32_t PAVO_GetLastError();
 // Commands 118, 1107, 1191, 3211, 1177. lpBytesReturned may be null.
 bool PAVO_GetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, void* lpOutBuffer,
                        uint32_t dwOutBufferSize, uint32_t* lpBytesReturned);
-// Commands 1106, 1177.
+// Commands 119, 1106, 1177.
 bool PAVO_SetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, const void* lpInBuffer,
                        uint32_t dwInBufferSize);
 

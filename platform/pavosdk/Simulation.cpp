@@ -222,6 +222,13 @@ void SetDeviceTimeOffset(int iLoginID, int64_t i64Seconds)
         registry.Device(iLoginID).SetTimeOffset(i64Seconds);
 }
 
+int64_t DeviceTimeOffset(int iLoginID)
+{
+    CDeviceRegistry& registry = CDeviceRegistry::Instance();
+    std::lock_guard<std::mutex> lock(registry.Mutex());
+    return iLoginID >= 0 ? registry.Device(iLoginID).TimeOffset() : 0;
+}
+
 ZeroChannelZoom GetZeroChannelZoom(int iLoginID, int iChannel)
 {
     return WithChannel(iLoginID, iChannel, [](CDevice::Channel* pChannel) {

@@ -126,6 +126,7 @@ void SetAlarmHostOutput(int iLoginID, uint32_t dwType, uint32_t dwNumber, uint8_
 
 // The device clock runs this many seconds ahead of the host's.
 void SetDeviceTimeOffset(int iLoginID, int64_t i64Seconds);
+int64_t DeviceTimeOffset(int iLoginID);
 
 struct ZeroChannelZoom
 {

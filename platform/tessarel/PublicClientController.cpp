@@ -205,7 +205,6 @@ void CPublicClientController::SetToolbarConfig(const calyxdesk::ToolbarStruct& t
 }
 
 bool CPublicClientController::IsShowPlayWindowToolbar() { return true; }
-bool CPublicClientController::IsEnableWheelControlZoom() { return true; }
 
 int CPublicClientController::AlarmTypeToEventType(int iAlarmType)
 {

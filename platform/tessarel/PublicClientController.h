@@ -83,7 +83,15 @@ public:
 
     // Settings.
     bool IsShowPlayWindowToolbar();
+
+    // Play-window services (PublicClientControllerPlayWindow.cpp).
+    // The wheel zooms the lens of the tile under the pointer (a setting, on by default).
     bool IsEnableWheelControlZoom();
+    // A cloud device's voice message state: kind 1 or 2 with its value.
+    void SetSkyletVoiceMessage(int iKind, int iValue);
+    // Reads the camera's device time and sets the host's time on the device when they
+    // differ; false for no camera or a failed call (the host then shows the error).
+    bool CheckCameraTime(calyxdesk::ICamera* pCamera, QWidget* pParent);
 
     // The host's event type of an alarm type (1600, a CID report, gives 16).
     int AlarmTypeToEventType(int iAlarmType);

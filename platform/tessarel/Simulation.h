@@ -144,6 +144,19 @@ bool WidgetsShown();
 void SetForcedDiskSpace(int iState);
 int ForcedDiskSpace();
 
+// ---- play-window settings and calls ------------------------------------------
+
+// The host setting that lets the wheel zoom the lens (default true).
+void SetEnableWheelControlZoom(bool bEnabled);
+
+struct SkyletVoiceMessage
+{
+    int iKind = 0;    // 0: never called
+    int iValue = 0;
+    int iCalls = 0;   // calls since the process started
+};
+SkyletVoiceMessage LastSkyletVoiceMessage();
+
 // ---- alarms ---------------------------------------------------------------
 
 // Emits the controller's SignalClientAlarmEvent with one event, as the host does.

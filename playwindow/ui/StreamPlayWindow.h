@@ -13,13 +13,16 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QPointer>
+#include <QRect>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLabel;
 class QPushButton;
+class QTouchEvent;
 class QTimer;
 class CLiveViewEventTip;
 class CStreamPlayStateBar;
@@ -73,6 +76,13 @@ public:
     void SetShowCloseButton(bool bShow) { m_bShowCloseButton = bShow; }
     void SetShowSelectedFrame(bool bShow) { m_bShowSelectedFrame = bShow; }
     void SetDragEnabled(bool bEnabled) { m_bDragEnabled = bEnabled; }
+    // Tiles exchange places by drag and drop only within one group; every tile starts in group 0.
+    void SetDragGroup(int iGroup) { m_iDragGroup = iGroup; }
+    int DragGroup() const { return m_iDragGroup; }
+    bool IsAcceptedDragSource(QObject* pSource) const;
+    // 0 fill, 1 4:3, 2 16:9, 3 the picture's own size.
+    void SetDisplayRatioMode(int iMode) { m_iDisplayRatioMode = iMode; }
+    void UpdateDisplayGeometry(bool bLive, bool bPlayback);
     void SetExtraAction(QAction* pAction);
     void SetSelected(bool bSelected);
     bool IsSelected() const { return m_bSelected; }
@@ -112,6 +122,8 @@ public:
     CStreamPlayStateBarSupportTimeSlider* TimeSliderBar() const { return m_pTimeSliderBar; }
     QLabel* LiveViewWindow() const { return m_pLiveViewWindow; }
     QWidget* CurrentDisplay() const { return m_pCurrentDisplay; }
+    QRect DisplayRect() const { return m_rectDisplay; }
+    int ManualThermometryType() const { return m_iManualThermometryType; }
 
 signals:
     void SignalOpenManualTrack(bool bOpened);
@@ -141,6 +153,8 @@ public slots:
     void OnLiveViewActionToggled(CLiveViewMenuMgr::LiveViewActionType enumActionType, bool bToggle);
     void OnDoorActionTriggered(CLiveViewMenuMgr::LiveViewActionType enumActionType);
     void OnLiveViewCheckActionTriggered(CLiveViewMenuMgr::CheckActionType enumActionType, bool bChecked);
+    void OnLiveManualThermometryCheckActionTriggered(CLiveViewMenuMgr::ManualThermomrtryActionType enumActionType,
+                                                     bool bChecked);
     void OnGetOtherStatus();
     void OnShowMenu(const QPoint& ptShow);
     void OnEagleControl(int iCommand, int iSpeed);
@@ -168,8 +182,18 @@ public slots:
 
 protected:
     bool event(QEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
@@ -197,7 +221,14 @@ private:
     void ControlAlarmHostOutput(uint32_t dwType, bool bOpen, const char* pOpenFailed, const char* pCloseFailed);
     void ToggleOnScreenMode(int iMode);
     void ShowLinkageAccessPoint();
+    void ShowNotSupportedWarning();
     void ApplyEagleTransform(float* pTransform);
+    void ApplyEagleStep(float fHorizontal, float fVertical, float fZoom);
+    // Input steps.
+    void ShowTemperatureTip(const QPoint& ptPress);
+    void DeleteManualRulesAt(const QPoint& ptPress);
+    bool HandleTouch(QTouchEvent* pEvent);
+    bool IsLiveLabelCurrent() const;
 
     // Data model.
     int m_iPositionNumber = -1;
@@ -221,6 +252,17 @@ private:
     float* m_pEagleTransform = nullptr;
     int m_iWindowIndex = 1;
     int m_iOnScreenMode = 0;
+    int m_iDragGroup = 0;
+    // Non-tile objects whose drags the tile takes; nothing fills it yet.
+    QList<QObject*> m_listAcceptedDragSources;
+    std::optional<QPoint> m_ptDragStart;
+    // The time of the time-slider bar's last press the tile has handled.
+    std::optional<ulong> m_optBarPressTime;
+    QRect m_rectDisplay;
+    int m_iDisplayRatioMode = 0;
+    bool m_bWheelBusy = false;
+    QPoint m_ptEagleLast;
+    QPoint m_ptEagleCurrent;
 
     CLiveViewControllerPlugin* m_pControllerPlugin = nullptr;
     CLiveViewPlaybackPlugin* m_pPlaybackPlugin = nullptr;

@@ -13,6 +13,8 @@
 #include <ui/StreamPlayStateBarSupportTimeSlider.h>
 #include <ui/StreamPlayWindow.h>
 
+#include "TileTestSupport.h"
+
 #include <calyxdesk/ICamera.h>
 #include <calyxdesk/Simulation.h>
 #include <corvel/LastError.h>
@@ -45,6 +47,9 @@ using namespace CalyxPlayWindow;
 namespace HostSim = Tessarel::Simulation;
 namespace PreviewSim = Lumivue::Simulation;
 namespace DeviceSim = PavoSDK::Simulation;
+using TileTest::CTestCameras;
+using TileTest::Event;
+using TileTest::NoticeTexts;
 
 namespace {
 
@@ -62,48 +67,6 @@ const char kSite[] = R"({ "cameras": [
     "width": 320, "height": 180, "fps": 25 } ] })";
 
 const QList<int> kAlarmDialogItems = {4, 7, 8, 9, 10, 11, 13, 14, 16};
-
-// The host's cameras, and cameras the test makes up.
-class CTestCameras : public CLiveViewControllerPlugin
-{
-public:
-    calyxdesk::ICamera* GetICamera(int iCameraID) override
-    {
-        const auto it = m_extra.find(iCameraID);
-        if (it != m_extra.end())
-            return it->second.get();
-        return CPublicClientController::Instance()->GetICameraByID(iCameraID);
-    }
-    calyxdesk::Simulation::CSimCamera* Add(const calyxdesk::CameraStruct& record)
-    {
-        auto& pCamera = m_extra[record.iCameraID];
-        pCamera = std::make_unique<calyxdesk::Simulation::CSimCamera>(record);
-        return pCamera.get();
-    }
-    void Clear() { m_extra.clear(); }
-
-private:
-    std::map<int, std::unique_ptr<calyxdesk::Simulation::CSimCamera>> m_extra;
-};
-
-CLiveViewEvent Event(int iCode, int iCameraID, int iModule = 0, int iError = 0)
-{
-    Lumivue::PreviewNotifyInfo info;
-    info.iCode = iCode;
-    info.iCameraID = iCameraID;
-    info.iErrorModule = iModule;
-    info.iErrorCode = iError;
-    return CLiveViewEvent(&info);
-}
-
-QStringList NoticeTexts(HostSim::NoticeKind kind)
-{
-    QStringList texts;
-    for (const HostSim::Notice& notice : HostSim::Notices())
-        if (notice.kind == kind)
-            texts << notice.strText;
-    return texts;
-}
 
 int JournalCount(const char* pFunction) { return static_cast<int>(DeviceSim::Journal(pFunction).size()); }
 
@@ -204,17 +167,7 @@ CStreamPlayWindow* TestStreamPlayWindow::NewTile(const QList<int>& items)
 
 bool TestStreamPlayWindow::StartLive(int iCameraID)
 {
-    QSignalSpy spy(m_pTile, &CStreamPlayWindow::SignalUpdateLiveViewState);
-    m_pTile->StartLiveView(iCameraID, CStreamPlayWindow::kLiveStreamCode);
-    auto started = [&] {
-        for (const QList<QVariant>& args : spy)
-            if (args.at(0).value<CLiveViewEvent>().GetType() == Lumivue::PREVIEW_STARTED)
-                return true;
-        return false;
-    };
-    for (int i = 0; i < 100 && !started(); ++i)
-        spy.wait(100);
-    return started() && m_pTile->IsLiveViewStreaming();
+    return TileTest::StartLive(m_pTile, iCameraID);
 }
 
 void TestStreamPlayWindow::selectionNames_data()

@@ -1,0 +1,887 @@
+// The tile's input and layout: presses select and read temperatures or delete
+// manual rules, drags start only when allowed, double clicks report the zero
+// channel, the wheel's lens step drops turns meanwhile and survives the tile's
+// deletion, eagle-eye drags and pinches, the video area's ratios, and the live
+// states and actions that reach the host: cloud voice messages, time sync, the
+// not-supported warning.
+
+#include "TileTestSupport.h"
+
+#include <ui/LiveViewMenuMgr.h>
+#include <ui/StreamPlayStateBarSupportTimeSlider.h>
+#include <ui/StreamPlayWindow.h>
+
+#include <calyxdesk/ICamera.h>
+#include <calyxguitoolkit/ToolTip.h>
+#include <calyxguitoolkit/WarningExDlg.h>
+#include <featrix/Simulation.h>
+#include <lumivue/BasePreview.h>
+#include <lumivue/PreviewICamera.h>
+#include <lumivue/Simulation.h>
+#include <pavosdk/PavoSDK.h>
+#include <pavosdk/Simulation.h>
+#include <tessarel/PublicClientController.h>
+#include <tessarel/Simulation.h>
+
+#include <QDrag>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTouchEvent>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+using namespace CalyxPlayWindow;
+namespace HostSim = Tessarel::Simulation;
+namespace PreviewSim = Lumivue::Simulation;
+namespace DeviceSim = PavoSDK::Simulation;
+using TileTest::Event;
+using TileTest::NoticeTexts;
+
+namespace {
+
+constexpr int kPlainCamera = 1;
+constexpr int kThermalCamera = 2;
+constexpr int kEagleCamera = 3;
+constexpr int kZeroChannelCamera = 4;
+constexpr int kWaitMs = 10000;
+// One lens step of the wheel is two waits of 100 ms.
+constexpr int kWheelStepMs = 200;
+// A handler that does not wait returns well within this.
+constexpr int kPromptMs = 100;
+
+const char kSite[] = R"({ "cameras": [
+  { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
+    "width": 320, "height": 180, "fps": 25 },
+  { "id": 2, "name": "Boiler", "deviceCategory": 101, "deviceGuid": "{dev-2}", "channel": 1, "thermal": true,
+    "width": 320, "height": 180, "fps": 25 },
+  { "id": 3, "name": "Yard", "deviceCategory": 101, "deviceGuid": "{dev-3}", "channel": 1, "deviceType": 47,
+    "width": 320, "height": 180, "fps": 25 },
+  { "id": 4, "name": "Wall", "deviceCategory": 101, "deviceGuid": "{dev-4}", "channel": 0,
+    "width": 320, "height": 180, "fps": 25 } ] })";
+
+const QList<int> kItems = {4, 9, 10, 11, 16, 30, 31, 32};
+
+// Sends a wheel turn to the widget; the time the handler took.
+qint64 Wheel(QWidget* pWidget, int iDelta, bool bVertical = true, bool* pAccepted = nullptr)
+{
+    const QPoint pos(40, 40);
+    const QPoint angle = bVertical ? QPoint(0, iDelta) : QPoint(iDelta, 0);
+    QWheelEvent wheel(QPointF(pos), QPointF(pWidget->mapToGlobal(pos)), QPoint(), angle, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QElapsedTimer timer;
+    timer.start();
+    QApplication::sendEvent(pWidget, &wheel);
+    if (pAccepted)
+        *pAccepted = wheel.isAccepted();
+    return timer.elapsed();
+}
+
+void MoveWithLeftButton(QWidget* pWidget, const QPoint& pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, pWidget->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &move);
+}
+
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 0.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double dSum = 0.0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            dSum += qAbs(qGray(x.pixel(col, row)) - qGray(y.pixel(col, row)));
+    return dSum / (x.width() * x.height());
+}
+
+// A manual rule on the device of the camera; its id.
+int WriteManualRule(calyxdesk::ICamera* pCamera)
+{
+    PAVO_EX_MANUAL_THERMOMETRY rule;
+    std::memset(&rule, 0, sizeof(rule));
+    rule.dwSize = sizeof(rule);
+    rule.dwChannel = uint32_t(pCamera->GetChannelNumber());
+    rule.byEnable = 1;
+    uint32_t dwCond = rule.dwChannel;
+    PAVO_STD_CONFIG config;
+    std::memset(&config, 0, sizeof(config));
+    config.lpCondBuffer = &dwCond;
+    config.dwCondSize = sizeof(dwCond);
+    config.lpInBuffer = &rule;
+    config.dwInSize = sizeof(rule);
+    const auto before = DeviceSim::GetManualThermometryRules(pCamera->GetLoginID(), pCamera->GetChannelNumber());
+    if (!PAVO_SetSTDConfig(pCamera->GetLoginID(), PAVO_SET_MANUAL_THERMOMETRY, &config))
+        return -1;
+    for (const auto& written : DeviceSim::GetManualThermometryRules(pCamera->GetLoginID(), pCamera->GetChannelNumber())) {
+        bool bNew = true;
+        for (const auto& old : before)
+            bNew = bNew && old.byRuleID != written.byRuleID;
+        if (bNew)
+            return written.byRuleID;
+    }
+    return -1;
+}
+
+QList<int> DeviceRuleIDs(calyxdesk::ICamera* pCamera)
+{
+    QList<int> ids;
+    for (const auto& rule : DeviceSim::GetManualThermometryRules(pCamera->GetLoginID(), pCamera->GetChannelNumber()))
+        ids << rule.byRuleID;
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+class TestStreamPlayWindowInput : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pressSelects_data();
+    void pressSelects();
+    void liveTemperatureTip_data();
+    void liveTemperatureTip();
+    void ruleTemperatureTipWithoutReadOut_data();
+    void ruleTemperatureTipWithoutReadOut();
+    void cancelDeletesEveryContainingRule_data();
+    void cancelDeletesEveryContainingRule();
+    void dragStart_data();
+    void dragStart();
+    void acceptedDragSources();
+    void doubleClickReportsZeroChannel_data();
+    void doubleClickReportsZeroChannel();
+    void wheelLensStep_data();
+    void wheelLensStep();
+    void wheelTurnDuringStepIsDropped();
+    void tileDeletedDuringWheelStep_data();
+    void tileDeletedDuringWheelStep();
+    void eagleDragTurnsTheView();
+    void touchOnlyInEagleMode();
+    void displayGeometry_data();
+    void displayGeometry();
+    void pictureSizeChangeRefits();
+    void cloudVoiceMessages_data();
+    void cloudVoiceMessages();
+    void syncTimeAction_data();
+    void syncTimeAction();
+    void notSupportedWarning_data();
+    void notSupportedWarning();
+
+private:
+    CStreamPlayWindow* NewTile(const QList<int>& items = kItems);
+
+    QTemporaryDir m_dir;
+    TileTest::CTestCameras m_cameras;
+    std::unique_ptr<QWidget> m_pHolder;
+    CStreamPlayWindow* m_pTile = nullptr;
+};
+
+void TestStreamPlayWindowInput::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    HostSim::SetWidgetsShown(false);
+    QString strError;
+    QVERIFY2(HostSim::LoadSite(kSite, &strError), qPrintable(strError));
+}
+
+void TestStreamPlayWindowInput::init()
+{
+    HostSim::GrantAllRights();
+    HostSim::ClearRecords();
+    HostSim::SetForcedDiskSpace(1);
+    HostSim::SetEnableWheelControlZoom(true);
+    DeviceSim::Reset();
+    Featrix::Simulation::Reset();
+    const QString strTest = QString::fromLatin1(QTest::currentTestFunction());
+    PreviewSim::SetRecordDirectory(m_dir.filePath(strTest + QStringLiteral("/records")).toStdString());
+    PreviewSim::SetSnapshotDirectory(m_dir.filePath(strTest + QStringLiteral("/snapshots")).toStdString());
+    CalyxGUIToolkit::CToolTip::HideText();
+    m_pHolder = std::make_unique<QWidget>();
+    m_pHolder->resize(340, 200);
+}
+
+void TestStreamPlayWindowInput::cleanup()
+{
+    m_pHolder.reset();
+    m_pTile = nullptr;
+    m_cameras.Clear();
+}
+
+CStreamPlayWindow* TestStreamPlayWindowInput::NewTile(const QList<int>& items)
+{
+    m_pTile = new CStreamPlayWindow(items, {}, &m_cameras, nullptr, m_pHolder.get(), 1, 1);
+    m_pTile->setGeometry(0, 0, 320, 180);
+    return m_pTile;
+}
+
+void TestStreamPlayWindowInput::pressSelects_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("onBar");
+    QTest::newRow("idle tile") << false << false;
+    QTest::newRow("live tile") << true << false;
+    QTest::newRow("time-slider bar of a live tile") << true << true;
+}
+
+void TestStreamPlayWindowInput::pressSelects()
+{
+    QFETCH(bool, live);
+    QFETCH(bool, onBar);
+    NewTile();
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    if (live)
+        QVERIFY(TileTest::StartLive(m_pTile, kPlainCamera));
+    QSignalSpy selected(m_pTile, &CStreamPlayWindow::SignalPlayWindowSelected);
+    QWidget* pTarget = m_pTile;
+    if (onBar) {
+        // The bar shows while the pointer is over a live tile.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(m_pTile, &enter);
+        pTarget = m_pTile->TimeSliderBar();
+        QTRY_VERIFY(pTarget->isVisible());
+    }
+    QTest::mousePress(pTarget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QVERIFY(m_pTile->IsSelected());
+    // Once, also when the bar passes the press on and leaves it to the tile as well.
+    QCOMPARE(selected.count(), 1);
+    QTest::mouseRelease(pTarget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    // The next press on the tile itself counts again.
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QCOMPARE(selected.count(), 2);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::liveTemperatureTip_data()
+{
+    QTest::addColumn<int>("camera");
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<QPointF>("where");   // fraction of the video area
+    QTest::addColumn<QString>("pattern"); // empty: no tip
+    const QString strNumber = QStringLiteral("-?\\d+(\\.\\d+)?");
+    QTest::newRow("point rule") << kThermalCamera << true << QPointF(0.7, 0.3)
+                                << QStringLiteral("^Current Temperature:3[67](\\.\\d+)?degreeC$");
+    QTest::newRow("region rule")
+        << kThermalCamera << true << QPointF(0.35, 0.35)
+        << QStringLiteral("^Average Temperature:%1degreeC\nMaximum Temperature:%1degreeC\n"
+                          "Minimum Temperature:%1degreeC\nTemperature Difference:27.5degreeC$")
+               .arg(strNumber);
+    QTest::newRow("picture level") << kThermalCamera << true << QPointF(0.9, 0.9)
+                                   << QStringLiteral("^Current Temperature:%1degreeC$").arg(strNumber);
+    QTest::newRow("no thermal picture") << kPlainCamera << true << QPointF(0.7, 0.3) << QString();
+    QTest::newRow("display off") << kThermalCamera << false << QPointF(0.7, 0.3) << QString();
+}
+
+void TestStreamPlayWindowInput::liveTemperatureTip()
+{
+    QFETCH(int, camera);
+    QFETCH(bool, display);
+    QFETCH(QPointF, where);
+    QFETCH(QString, pattern);
+    NewTile();
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    QVERIFY(TileTest::StartLive(m_pTile, camera));
+    Lumivue::CBasePreview* pPreview = m_pTile->Controller()->Preview();
+    QTRY_VERIFY_WITH_TIMEOUT(PreviewSim::FramesDelivered(pPreview) >= 3, kWaitMs);
+    if (display)
+        m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::TemperatureDisplayAction, 0, 0);
+    QCOMPARE(m_pTile->IsTemperatureDisplay(), display);
+    // A tip from before shows whether the press hid it.
+    CalyxGUIToolkit::CToolTip::ShowText(QPoint(), QStringLiteral("before"));
+    const QRect area = m_pTile->DisplayRect();
+    const QPoint press(int(where.x() * area.width()), int(where.y() * area.height()));
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, press);
+    const QString strTip = CalyxGUIToolkit::CToolTip::LastText();
+    if (pattern.isEmpty())
+        QCOMPARE(strTip, display ? QString() : QStringLiteral("before"));
+    else
+        QVERIFY2(QRegularExpression(pattern).match(strTip).hasMatch(), qPrintable(strTip));
+    QTest::mouseRelease(m_pTile, Qt::LeftButton, Qt::NoModifier, press);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::ruleTemperatureTipWithoutReadOut_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<bool>("hit");
+    // The point rule of a tile without a laid-out video area lies at (0, 0).
+    QTest::newRow("on the point") << QPoint(0, 0) << true;
+    QTest::newRow("4 px right and down") << QPoint(4, 4) << true;
+    QTest::newRow("4 px left and up") << QPoint(-4, -4) << true;
+    QTest::newRow("4 px right, 4 px up") << QPoint(4, -4) << true;
+    QTest::newRow("6 px right") << QPoint(6, 0) << false;
+    QTest::newRow("6 px down") << QPoint(0, 6) << false;
+}
+
+void TestStreamPlayWindowInput::ruleTemperatureTipWithoutReadOut()
+{
+    QFETCH(QPoint, press);
+    QFETCH(bool, hit);
+    // A tile too small for a video area: the player cannot place a press on the
+    // picture and the rules' own outlines are used.
+    NewTile()->setGeometry(0, 0, 2, 2);
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    QVERIFY(TileTest::StartLive(m_pTile, kThermalCamera));
+    QVERIFY(m_pTile->DisplayRect().isEmpty());
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::TemperatureDisplayAction, 0, 0);
+    QVERIFY(m_pTile->IsTemperatureDisplay());
+    QTRY_VERIFY_WITH_TIMEOUT(PreviewSim::FramesDelivered(m_pTile->Controller()->Preview()) >= 3, kWaitMs);
+    CalyxGUIToolkit::CToolTip::ShowText(QPoint(), QStringLiteral("before"));
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, press);
+    const QString strTip = CalyxGUIToolkit::CToolTip::LastText();
+    if (hit)
+        QVERIFY2(QRegularExpression(QStringLiteral("^Current Temperature:3[67](\\.\\d)?\u2103$")).match(strTip).hasMatch(),
+                 qPrintable(strTip));
+    else
+        QCOMPARE(strTip, QString());
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::cancelDeletesEveryContainingRule_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<uint>("error");        // injected on every deletion, 0 none
+    QTest::addColumn<QList<int>>("deleted"); // indexes of the rules below
+    // Rules: 0 region (10,10)-(60,60), 1 region (40,40)-(90,90), 2 point (150, 100).
+    QTest::newRow("overlap deletes both") << QPoint(50, 50) << 0u << QList<int>{0, 1};
+    QTest::newRow("one region") << QPoint(20, 20) << 0u << QList<int>{0};
+    QTest::newRow("near the point") << QPoint(154, 96) << 0u << QList<int>{2};
+    QTest::newRow("outside all") << QPoint(120, 20) << 0u << QList<int>{};
+    QTest::newRow("failures leave both") << QPoint(50, 50) << uint(PAVO_ERROR_NOT_SUPPORTED) << QList<int>{};
+}
+
+void TestStreamPlayWindowInput::cancelDeletesEveryContainingRule()
+{
+    QFETCH(QPoint, press);
+    QFETCH(uint, error);
+    QFETCH(QList<int>, deleted);
+    NewTile();
+    calyxdesk::ICamera* pCamera = m_cameras.GetICamera(kThermalCamera);
+    DeviceSim::DeviceSetup setup;
+    setup.bThermal = true;
+    DeviceSim::ConfigureDevice(pCamera->GetLoginID(), setup);
+    QVERIFY(TileTest::StartLive(m_pTile, kThermalCamera));
+    const QList<QPolygon> outlines = {QPolygon(QRect(10, 10, 50, 50)), QPolygon(QRect(40, 40, 50, 50)),
+                                      QPolygon({QPoint(150, 100)})};
+    QMap<int, CLiveManualThermometryData::LiveManualStruct> rules;
+    QList<int> ids;
+    for (const QPolygon& outline : outlines) {
+        const int iID = WriteManualRule(pCamera);
+        QVERIFY(iID > 0);
+        ids << iID;
+        rules[iID].polygon = outline;
+    }
+    m_pTile->OnManualThermometryRects(rules);
+    m_pTile->OnLiveManualThermometryCheckActionTriggered(CLiveViewMenuMgr::ManualThermometryCancelAction, true);
+    QCOMPARE(m_pTile->ManualThermometryType(), 1);
+    if (error)
+        DeviceSim::InjectError(pCamera->GetLoginID(), "PAVO_STDControl", PAVO_DEL_MANUAL_THERMOMETRY, error);
+
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, press);
+    QList<int> left = ids;
+    for (int iIndex : deleted)
+        left.removeOne(ids.at(iIndex));
+    QCOMPARE(DeviceRuleIDs(pCamera), left);
+    const int iContaining = press == QPoint(50, 50) ? 2 : deleted.size();
+    QStringList failures;
+    if (error)
+        for (int i = 0; i < iContaining; ++i)
+            failures << QStringLiteral("Delete Rule failed %1.").arg(error);
+    QCOMPARE(NoticeTexts(HostSim::NoticeKind::RightBottom), failures);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::dragStart_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<bool>("released");   // the button let go before the moves
+    QTest::addColumn<bool>("drags");
+    const int d = QApplication::startDragDistance();
+    QTest::newRow("far enough") << true << true << d << false << true;
+    QTest::newRow("too short") << true << true << d - 1 << false << false;
+    QTest::newRow("dragging switched off") << false << true << 3 * d << false << false;
+    QTest::newRow("no live view") << true << false << 3 * d << false << false;
+    QTest::newRow("after the release") << true << true << 3 * d << true << false;
+}
+
+void TestStreamPlayWindowInput::dragStart()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, live);
+    QFETCH(int, distance);
+    QFETCH(bool, released);
+    QFETCH(bool, drags);
+    NewTile();
+    m_pTile->SetDragEnabled(enabled);
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    if (live)
+        QVERIFY(TileTest::StartLive(m_pTile, kPlainCamera));
+    const QPoint start(100, 80);
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, start);
+    if (released)
+        QTest::mouseRelease(m_pTile, Qt::LeftButton, Qt::NoModifier, start);
+    // In steps: the distance counts from the press, not from the last move.
+    MoveWithLeftButton(m_pTile, start + QPoint(distance / 2, 0));
+    MoveWithLeftButton(m_pTile, start + QPoint(distance, 0));
+    // The drag object outlives its run until the event loop deletes it.
+    QDrag* pDrag = m_pTile->findChild<QDrag*>();
+    QCOMPARE(pDrag != nullptr, drags);
+    if (pDrag) {
+        QVERIFY(pDrag->mimeData());
+        QVERIFY(pDrag->mimeData()->formats().isEmpty());
+        QCOMPARE(pDrag->mimeData()->property("CStreamPlayWindowDragFrom"), QVariant(-1));
+    }
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::acceptedDragSources()
+{
+    CStreamPlayWindow* pFirst = NewTile();
+    CStreamPlayWindow* pSecond = NewTile();
+    QObject other;
+    QVERIFY(pFirst->IsAcceptedDragSource(pSecond));
+    QVERIFY(pSecond->IsAcceptedDragSource(pFirst));
+    QVERIFY(!pFirst->IsAcceptedDragSource(&other));
+    QVERIFY(!pFirst->IsAcceptedDragSource(nullptr));
+    pSecond->SetDragGroup(1);
+    QVERIFY(!pFirst->IsAcceptedDragSource(pSecond));
+    QVERIFY(!pSecond->IsAcceptedDragSource(pFirst));
+
+    // Outside a drag an event has no source: nothing is exchanged or dropped.
+    QSignalSpy exchanged(pFirst, &CStreamPlayWindow::SignalExchangePlayWindow);
+    QSignalSpy dropped(pFirst, &CStreamPlayWindow::SignalDropEvent);
+    QMimeData data;
+    data.setProperty("CStreamPlayWindowDragFrom", 3);
+    QDropEvent drop(QPointF(10, 10), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pFirst, &drop);
+    QVERIFY(!drop.isAccepted());
+    QCOMPARE(exchanged.count(), 0);
+    QCOMPARE(dropped.count(), 0);
+}
+
+void TestStreamPlayWindowInput::doubleClickReportsZeroChannel_data()
+{
+    QTest::addColumn<int>("camera");   // 0: no live view
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<bool>("zero");
+    QTest::newRow("zero channel with Control") << kZeroChannelCamera << true << true;
+    QTest::newRow("zero channel without Control") << kZeroChannelCamera << false << false;
+    QTest::newRow("plain camera with Control") << kPlainCamera << true << false;
+    QTest::newRow("no live view with Control") << 0 << true << false;
+}
+
+void TestStreamPlayWindowInput::doubleClickReportsZeroChannel()
+{
+    QFETCH(int, camera);
+    QFETCH(bool, control);
+    QFETCH(bool, zero);
+    NewTile();
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    if (camera)
+        QVERIFY(TileTest::StartLive(m_pTile, camera));
+    m_pTile->SetDisplayRatioMode(1);   // the video area away from the tile's corner
+    m_pTile->UpdateDisplayGeometry(true, false);
+    const QRect area = m_pTile->DisplayRect();
+    QVERIFY(area.x() > 1);
+    QSignalSpy clicked(m_pTile, &CStreamPlayWindow::SignalLiveViewPlayWindowDoubleClick);
+    const QPoint click(area.x() + 30, area.y() + 20);
+    QTest::mouseDClick(m_pTile, Qt::LeftButton, control ? Qt::ControlModifier : Qt::NoModifier, click);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 30);
+    QCOMPARE(clicked.at(0).at(1).toInt(), 20);
+    QCOMPARE(clicked.at(0).at(2).toBool(), zero);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::wheelLensStep_data()
+{
+    QTest::addColumn<bool>("hostZoom");
+    QTest::addColumn<bool>("windowPtz");
+    QTest::addColumn<bool>("digitalZoom");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("step");
+    QTest::newRow("host wheel zoom") << true << false << false << true << true;
+    QTest::newRow("window PTZ open") << false << true << false << true << true;
+    QTest::newRow("neither") << false << false << false << true << false;
+    QTest::newRow("digital zoom wins over host zoom") << true << false << true << true << false;
+    QTest::newRow("horizontal wheel") << true << true << false << false << false;
+}
+
+void TestStreamPlayWindowInput::wheelLensStep()
+{
+    QFETCH(bool, hostZoom);
+    QFETCH(bool, windowPtz);
+    QFETCH(bool, digitalZoom);
+    QFETCH(bool, vertical);
+    QFETCH(bool, step);
+    HostSim::SetEnableWheelControlZoom(hostZoom);
+    NewTile();
+    m_pTile->MenuMgr()->SetWindowPTZState(windowPtz);
+    m_pTile->MenuMgr()->SetEZoomState(digitalZoom);
+    for (const int iDelta : {120, -120}) {
+        const qint64 i64Ms = Wheel(m_pTile, iDelta, vertical);
+        if (step)
+            QVERIFY2(i64Ms >= kWheelStepMs - 5, qPrintable(QString::number(i64Ms)));
+        else
+            QVERIFY2(i64Ms < kPromptMs, qPrintable(QString::number(i64Ms)));
+    }
+}
+
+void TestStreamPlayWindowInput::wheelTurnDuringStepIsDropped()
+{
+    NewTile();
+    qint64 i64Inner = -1;
+    bool bInnerAccepted = true;
+    QTimer::singleShot(50, m_pTile, [&] { i64Inner = Wheel(m_pTile, 120, true, &bInnerAccepted); });
+    const qint64 i64Outer = Wheel(m_pTile, 120);
+    QVERIFY2(i64Outer >= kWheelStepMs - 5, qPrintable(QString::number(i64Outer)));
+    // The turn during the step returned at once and was left for the parent.
+    QVERIFY(i64Inner >= 0);
+    QVERIFY2(i64Inner < kPromptMs, qPrintable(QString::number(i64Inner)));
+    QVERIFY(!bInnerAccepted);
+    // After the step the next turn runs a step of its own.
+    const qint64 i64Next = Wheel(m_pTile, -120);
+    QVERIFY2(i64Next >= kWheelStepMs - 5, qPrintable(QString::number(i64Next)));
+}
+
+void TestStreamPlayWindowInput::tileDeletedDuringWheelStep_data()
+{
+    QTest::addColumn<int>("deleteAfterMs");
+    QTest::newRow("during the first wait") << 30;
+    QTest::newRow("during the second wait") << 150;
+}
+
+void TestStreamPlayWindowInput::tileDeletedDuringWheelStep()
+{
+    QFETCH(int, deleteAfterMs);
+    NewTile();
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    QVERIFY(TileTest::StartLive(m_pTile, kEagleCamera));
+    m_pTile->EnterEagleView();   // the step would go on to turn the view
+    QVERIFY(m_pTile->IsEagleMode());
+    QPointer<CStreamPlayWindow> pTile(m_pTile);
+    int iParentWheels = 0;
+    struct CWheelCounter : QObject
+    {
+        int* pCount;
+        explicit CWheelCounter(int* p) : pCount(p) {}
+        bool eventFilter(QObject*, QEvent* pEvent) override
+        {
+            if (pEvent->type() == QEvent::Wheel)
+                ++*pCount;
+            return false;
+        }
+    } counter(&iParentWheels);
+    m_pHolder->installEventFilter(&counter);
+    QTimer::singleShot(deleteAfterMs, m_pHolder.get(), [&] { delete m_pTile; });
+    bool bAccepted = false;
+    Wheel(m_pTile, 120, true, &bAccepted);
+    QVERIFY(!pTile);
+    m_pTile = nullptr;
+    // The handler of the deleted tile took the turn: it did not travel on.
+    QVERIFY(bAccepted);
+    QCOMPARE(iParentWheels, 0);
+    m_pHolder->removeEventFilter(&counter);
+}
+
+void TestStreamPlayWindowInput::eagleDragTurnsTheView()
+{
+    NewTile();
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    QVERIFY(TileTest::StartLive(m_pTile, kEagleCamera));
+    Lumivue::CBasePreview* pPreview = m_pTile->Controller()->Preview();
+    const auto framesFrom = [pPreview](int64_t i64From) {
+        return [=] { return PreviewSim::FramesDelivered(pPreview) >= i64From + 3; };
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(0)(), kWaitMs);
+
+    // Outside eagle mode the same drag leaves the picture as it is.
+    const QPoint start(60, 90);
+    const auto drag = [&] {
+        QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, start);
+        for (int i = 1; i <= 4; ++i)
+            MoveWithLeftButton(m_pTile, start + QPoint(20 * i, 0));
+        QTest::mouseRelease(m_pTile, Qt::LeftButton, Qt::NoModifier, start + QPoint(80, 0));
+    };
+    m_pTile->SetDragEnabled(false);
+    QImage before = m_pTile->grab().toImage();
+    drag();
+    int64_t i64Frames = PreviewSim::FramesDelivered(pPreview);
+    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
+    QVERIFY(MeanDifference(before, m_pTile->grab().toImage()) < 5.0);
+
+    m_pTile->EnterEagleView();
+    QVERIFY(m_pTile->IsEagleMode());
+    i64Frames = PreviewSim::FramesDelivered(pPreview);
+    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
+    before = m_pTile->grab().toImage();
+    m_pTile->SetDragEnabled(true);
+    drag();
+    // An eagle drag turns the view and starts no tile drag.
+    QVERIFY(!m_pTile->findChild<QDrag*>());
+    i64Frames = PreviewSim::FramesDelivered(pPreview);
+    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
+    QVERIFY(MeanDifference(before, m_pTile->grab().toImage()) > 10.0);
+
+    // Moves after the release turn nothing more.
+    i64Frames = PreviewSim::FramesDelivered(pPreview);
+    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
+    before = m_pTile->grab().toImage();
+    for (int i = 1; i <= 4; ++i) {
+        QMouseEvent move(QEvent::MouseMove, start + QPoint(-20 * i, 0), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_pTile, &move);
+    }
+    i64Frames = PreviewSim::FramesDelivered(pPreview);
+    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
+    QVERIFY(MeanDifference(before, m_pTile->grab().toImage()) < 5.0);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::touchOnlyInEagleMode()
+{
+    NewTile();
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    QVERIFY(TileTest::StartLive(m_pTile, kEagleCamera));
+    QTouchDevice* pDevice = QTest::createTouchDevice();
+    const auto pinch = [&](QEvent::Type type, double dSpread) {
+        QTouchEvent::TouchPoint first(0);
+        QTouchEvent::TouchPoint second(1);
+        first.setStartPos(QPointF(100, 90));
+        second.setStartPos(QPointF(140, 90));
+        first.setPos(QPointF(100 - dSpread, 90));
+        second.setPos(QPointF(140 + dSpread, 90));
+        const Qt::TouchPointState state = type == QEvent::TouchBegin ? Qt::TouchPointPressed
+                                          : type == QEvent::TouchEnd ? Qt::TouchPointReleased
+                                                                     : Qt::TouchPointMoved;
+        first.setState(state);
+        second.setState(state);
+        QTouchEvent touch(type, pDevice, Qt::NoModifier, state, {first, second});
+        touch.setAccepted(false);
+        QApplication::sendEvent(m_pTile, &touch);
+        return touch.isAccepted();
+    };
+    QVERIFY(!pinch(QEvent::TouchBegin, 0));
+    QVERIFY(!pinch(QEvent::TouchUpdate, 30));
+    QVERIFY(!pinch(QEvent::TouchEnd, 30));
+
+    m_pTile->EnterEagleView();
+    QVERIFY(m_pTile->IsEagleMode());
+    Lumivue::CBasePreview* pPreview = m_pTile->Controller()->Preview();
+    int64_t i64Frames = PreviewSim::FramesDelivered(pPreview);
+    QTRY_VERIFY_WITH_TIMEOUT(PreviewSim::FramesDelivered(pPreview) >= i64Frames + 3, kWaitMs);
+    const QImage before = m_pTile->grab().toImage();
+    QVERIFY(pinch(QEvent::TouchBegin, 0));
+    for (int i = 1; i <= 5; ++i)
+        QVERIFY(pinch(QEvent::TouchUpdate, 60.0 * i));
+    QVERIFY(pinch(QEvent::TouchEnd, 300));
+    // Spreading the fingers zoomed the view in.
+    i64Frames = PreviewSim::FramesDelivered(pPreview);
+    QTRY_VERIFY_WITH_TIMEOUT(PreviewSim::FramesDelivered(pPreview) >= i64Frames + 3, kWaitMs);
+    QVERIFY(MeanDifference(before, m_pTile->grab().toImage()) > 5.0);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::displayGeometry_data()
+{
+    QTest::addColumn<QSize>("tile");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("fill") << QSize(320, 180) << 0 << QRect(1, 1, 318, 178);
+    QTest::newRow("4:3 in a wide tile") << QSize(320, 180) << 1 << QRect(41, 1, 237, 178);
+    QTest::newRow("16:9 in a wide tile") << QSize(320, 180) << 2 << QRect(2, 1, 316, 178);
+    QTest::newRow("4:3 in a tall tile") << QSize(200, 300) << 1 << QRect(1, 76, 198, 148);
+    QTest::newRow("16:9 in a square tile") << QSize(202, 202) << 2 << QRect(1, 45, 200, 112);
+}
+
+void TestStreamPlayWindowInput::displayGeometry()
+{
+    QFETCH(QSize, tile);
+    QFETCH(int, mode);
+    QFETCH(QRect, area);
+    NewTile();
+    m_pTile->SetDisplayRatioMode(mode);
+    m_pHolder->resize(400, 400);
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    m_pTile->resize(tile);
+    QCOMPARE(m_pTile->DisplayRect(), area);
+    QCOMPARE(m_pTile->LiveViewWindow()->geometry(), area);
+    auto* pClose = m_pTile->findChild<QPushButton*>(QStringLiteral("m_pCloseBtn"));
+    QVERIFY(pClose);
+    QCOMPARE(pClose->pos(), QPoint(tile.width() - pClose->width() - 1, 1));
+}
+
+void TestStreamPlayWindowInput::pictureSizeChangeRefits()
+{
+    NewTile();
+    m_pHolder->resize(400, 400);
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    m_pTile->resize(300, 300);
+    QVERIFY(TileTest::StartLive(m_pTile, kPlainCamera));
+    QTRY_VERIFY_WITH_TIMEOUT(PreviewSim::FramesDelivered(m_pTile->Controller()->Preview()) >= 2, kWaitMs);
+    m_pTile->SetDisplayRatioMode(3);
+    QCOMPARE(m_pTile->DisplayRect(), QRect(1, 1, 298, 298));
+    // The 320 x 180 picture: full width, centred.
+    m_pTile->OnUpdateLiveViewState(Event(12, kPlainCamera));
+    QCOMPARE(m_pTile->DisplayRect(), QRect(1, 66, 298, 167));
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::cloudVoiceMessages_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("kind");   // 0: no call
+    QTest::newRow("18 without error") << 18 << 0 << 1;
+    QTest::newRow("19 without error") << 19 << 0 << 2;
+    QTest::newRow("18 with error") << 18 << 29 << 0;
+    QTest::newRow("19 with error") << 19 << 7 << 0;
+}
+
+void TestStreamPlayWindowInput::cloudVoiceMessages()
+{
+    QFETCH(int, code);
+    QFETCH(int, error);
+    QFETCH(int, kind);
+    NewTile();
+    // A message of the other kind first, so the call under test shows.
+    CPublicClientController::Instance()->SetSkyletVoiceMessage(kind == 1 ? 2 : 1, 5);
+    const HostSim::SkyletVoiceMessage before = HostSim::LastSkyletVoiceMessage();
+    QSignalSpy passed(m_pTile, &CStreamPlayWindow::SignalUpdateLiveViewState);
+    m_pTile->OnUpdateLiveViewState(Event(code, kPlainCamera, 1, error));
+    QCOMPARE(passed.count(), 1);
+    const HostSim::SkyletVoiceMessage after = HostSim::LastSkyletVoiceMessage();
+    if (!kind) {
+        QCOMPARE(after.iCalls, before.iCalls);
+        return;
+    }
+    QCOMPARE(after.iCalls, before.iCalls + 1);
+    QCOMPARE(after.iKind, kind);
+    QCOMPARE(after.iValue, 0);
+}
+
+void TestStreamPlayWindowInput::syncTimeAction_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<int>("offset");     // the device's clock ahead of the host's, s
+    QTest::addColumn<bool>("readFails");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<int>("writes");
+    QTest::addColumn<bool>("notice");
+    QTest::newRow("in step") << true << 0 << false << 1 << 0 << false;
+    QTest::newRow("an hour ahead") << true << 3600 << false << 1 << 1 << false;
+    QTest::newRow("ten minutes behind") << true << -600 << false << 1 << 1 << false;
+    QTest::newRow("read fails") << true << 3600 << true << 1 << 0 << true;
+    QTest::newRow("no live view") << false << 3600 << false << 0 << 0 << false;
+}
+
+void TestStreamPlayWindowInput::syncTimeAction()
+{
+    QFETCH(bool, live);
+    QFETCH(int, offset);
+    QFETCH(bool, readFails);
+    QFETCH(int, reads);
+    QFETCH(int, writes);
+    QFETCH(bool, notice);
+    NewTile({4, 20});
+    calyxdesk::ICamera* pCamera = m_cameras.GetICamera(kPlainCamera);
+    const int iLogin = pCamera->GetLoginID();
+    DeviceSim::SetDeviceTimeOffset(iLogin, offset);
+    if (live)
+        QVERIFY(TileTest::StartLive(m_pTile, kPlainCamera));
+    if (readFails)
+        DeviceSim::InjectError(iLogin, "PAVO_GetDVRConfig", PAVO_GET_TIMECFG, PAVO_ERROR_NOT_SUPPORTED);
+    DeviceSim::ClearJournal();
+    QVERIFY(m_pTile->MenuMgr()->GetAction(CLiveViewMenuMgr::SyncTimeAction));
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::SyncTimeAction, 0, 0);
+
+    int iReads = 0;
+    for (const auto& entry : DeviceSim::Journal("PAVO_GetDVRConfig"))
+        iReads += entry.dwCommand == PAVO_GET_TIMECFG && entry.iLoginID == iLogin;
+    QCOMPARE(iReads, reads);
+    const auto sets = DeviceSim::Journal("PAVO_SetDVRConfig");
+    QCOMPARE(int(sets.size()), writes);
+    if (writes) {
+        QCOMPARE(sets.front().dwCommand, PAVO_SET_TIMECFG);
+        QCOMPARE(sets.front().iLoginID, iLogin);
+        QCOMPARE(int(sets.front().input.size()), int(sizeof(PAVO_TIME)));
+        QVERIFY(sets.front().bSuccess);
+        // The device keeps the host's time now.
+        QVERIFY2(qAbs(DeviceSim::DeviceTimeOffset(iLogin)) <= 1,
+                 qPrintable(QString::number(DeviceSim::DeviceTimeOffset(iLogin))));
+    } else {
+        QCOMPARE(DeviceSim::DeviceTimeOffset(iLogin), int64_t(offset));
+    }
+    const QStringList notices = NoticeTexts(HostSim::NoticeKind::RightBottom);
+    QCOMPARE(notices.size(), notice ? 1 : 0);
+    if (notice)
+        QVERIFY(notices.front().endsWith(
+            CPublicClientController::Instance()->GetErrorInfoByCode(1, int(PAVO_ERROR_NOT_SUPPORTED))));
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::notSupportedWarning_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("panoramic view") << int(CLiveViewMenuMgr::EagleViewAction);
+    QTest::newRow("fish-eye expansion") << int(CLiveViewMenuMgr::FishEyeExpansionAction);
+}
+
+void TestStreamPlayWindowInput::notSupportedWarning()
+{
+    QFETCH(int, action);
+    NewTile({4, 21, 29});
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    QVERIFY(TileTest::StartLive(m_pTile, kPlainCamera));
+    QVERIFY(!m_pTile->IsSupportFishEyeAndEagle());
+    QVERIFY(m_pTile->MenuMgr()->GetAction(action));
+    QSignalSpy fishEye(m_pTile, &CStreamPlayWindow::SignalShowFishEyeWnd);
+    bool bSeen = false;
+    bool bCancelShown = true;
+    QWidget* pParent = nullptr;
+    // The dialog runs modally: close it from the event loop it runs.
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto* pDialog = qobject_cast<CalyxGUIToolkit::CWarningExDlg*>(QApplication::activeModalWidget());
+        if (!pDialog)
+            return;
+        bSeen = true;
+        bCancelShown = pDialog->GetCancelBtn()->isVisible();
+        pParent = pDialog->parentWidget();
+        pDialog->GetOKBtn()->click();
+    });
+    m_pTile->OnLiveViewActionTriggered(static_cast<CLiveViewMenuMgr::LiveViewActionType>(action), 0, 0);
+    QVERIFY(bSeen);
+    QCOMPARE(pParent, static_cast<QWidget*>(m_pTile));
+    QVERIFY(!bCancelShown);
+    QVERIFY(!m_pTile->IsEagleMode());
+    QCOMPARE(fishEye.count(), 0);
+    m_pTile->StopLiveView();
+}
+
+QTEST_MAIN(TestStreamPlayWindowInput)
+#include "tst_StreamPlayWindowInput.moc"
