@@ -5,7 +5,7 @@
 
 namespace KorvanePlugin {
 
-calyxdesk::ICamera* CAlarmHostLiveViewPlugin::GetICamera(int iCameraID)
+calyxdesk::ICamera* CAlarmHostLiveViewPlugin::GetCameraByID(int iCameraID)
 {
     Tessarel::CLogicModel* pModel = CPublicClientController::Instance()->GetEncodeGroupMgrModel();
     return pModel ? pModel->FindCameraByCameraID(iCameraID) : nullptr;

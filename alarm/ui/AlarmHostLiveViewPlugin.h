@@ -11,7 +11,7 @@ namespace KorvanePlugin {
 class CAlarmHostLiveViewPlugin : public CalyxPlayWindow::CLiveViewControllerPlugin
 {
 public:
-    calyxdesk::ICamera* GetICamera(int iCameraID) override;
+    calyxdesk::ICamera* GetCameraByID(int iCameraID) override;
 };
 
 // Gives the preview tiles the alarm's time window for instant playback.

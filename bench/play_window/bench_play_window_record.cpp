@@ -68,7 +68,7 @@ void RunEventLoopFor(int iMs)
 class CHostCameras : public CalyxPlayWindow::CLiveViewControllerPlugin
 {
 public:
-    calyxdesk::ICamera* GetICamera(int iCameraID) override
+    calyxdesk::ICamera* GetCameraByID(int iCameraID) override
     {
         return CPublicClientController::Instance()->GetICameraByID(iCameraID);
     }

@@ -975,7 +975,7 @@ void CStreamPlayWindow::OnUpdateLiveViewState(const CLiveViewEvent& eventLiveVie
 {
     if (!m_pControllerPlugin)
         return;
-    calyxdesk::ICamera* pCamera = m_pControllerPlugin->GetICamera(eventLiveView.GetCameraID());
+    calyxdesk::ICamera* pCamera = m_pControllerPlugin->GetCameraByID(eventLiveView.GetCameraID());
     if (!pCamera) {
         SetLiveViewStoppedState(nullptr);
         return;

@@ -193,7 +193,7 @@ QWidget* CLiveViewController::ParentWidget() const
 
 calyxdesk::ICamera* CLiveViewController::FindCamera(int iCameraID) const
 {
-    return m_pCameraSource ? m_pCameraSource->GetICamera(iCameraID) : nullptr;
+    return m_pCameraSource ? m_pCameraSource->GetCameraByID(iCameraID) : nullptr;
 }
 
 bool CLiveViewController::IsPreview() const

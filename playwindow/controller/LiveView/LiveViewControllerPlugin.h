@@ -12,7 +12,7 @@ class CLiveViewControllerPlugin
 public:
     virtual ~CLiveViewControllerPlugin() = default;
     // Null when the id is unknown.
-    virtual calyxdesk::ICamera* GetICamera(int iCameraID) = 0;
+    virtual calyxdesk::ICamera* GetCameraByID(int iCameraID) = 0;
 };
 
 } // namespace CalyxPlayWindow

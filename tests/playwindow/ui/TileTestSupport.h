@@ -23,7 +23,7 @@ namespace TileTest {
 class CTestCameras : public CalyxPlayWindow::CLiveViewControllerPlugin
 {
 public:
-    calyxdesk::ICamera* GetICamera(int iCameraID) override
+    calyxdesk::ICamera* GetCameraByID(int iCameraID) override
     {
         const auto it = m_extra.find(iCameraID);
         if (it != m_extra.end())

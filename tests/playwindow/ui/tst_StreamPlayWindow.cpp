@@ -398,7 +398,7 @@ void TestStreamPlayWindow::alarmsOfTheCamera()
 {
     NewTile();
     m_pHolder->show();
-    calyxdesk::ICamera* pCamera = m_cameras.GetICamera(kPlainCamera);
+    calyxdesk::ICamera* pCamera = m_cameras.GetCameraByID(kPlainCamera);
     const calyxdesk::StrGUID guid = pCamera->GetChannelGUID();
     const std::string strPlugin = pCamera->GetPluginID();
     QLabel* pAlarm = m_pTile->StateBar()->findChild<QLabel*>(QStringLiteral("m_pLabAlarmState"));
@@ -797,7 +797,7 @@ void TestStreamPlayWindow::deleteManualRule()
     QVERIFY(!m_pTile->DeleteManualTherData(nullptr, rule));
     QCOMPARE(JournalCount("PAVO_SetSTDConfig"), 0);
 
-    calyxdesk::ICamera* pCamera = m_cameras.GetICamera(kThermalCamera);
+    calyxdesk::ICamera* pCamera = m_cameras.GetCameraByID(kThermalCamera);
     const int iLogin = pCamera->GetLoginID();
     const int iChannel = pCamera->GetChannelNumber();
     DeviceSim::DeviceSetup setup;
@@ -886,7 +886,7 @@ void TestStreamPlayWindow::stopLiveViewForgetsInstantPlaybackCamera()
 {
     NewTile();
     m_pHolder->show();
-    calyxdesk::ICamera* pCamera = m_cameras.GetICamera(kPlainCamera);
+    calyxdesk::ICamera* pCamera = m_cameras.GetCameraByID(kPlainCamera);
     m_pTile->StartInstantPlayback(nullptr, 30);
     QVERIFY(!m_pTile->InstantPlaybackCamera());
     m_pTile->StartInstantPlayback(pCamera, 30);

@@ -371,7 +371,7 @@ void TestStreamPlayWindowInput::cancelDeletesEveryContainingRule()
     QFETCH(uint, error);
     QFETCH(QList<int>, deleted);
     NewTile();
-    calyxdesk::ICamera* pCamera = m_cameras.GetICamera(kThermalCamera);
+    calyxdesk::ICamera* pCamera = m_cameras.GetCameraByID(kThermalCamera);
     DeviceSim::DeviceSetup setup;
     setup.bThermal = true;
     DeviceSim::ConfigureDevice(pCamera->GetLoginID(), setup);
@@ -807,7 +807,7 @@ void TestStreamPlayWindowInput::syncTimeAction()
     QFETCH(int, writes);
     QFETCH(bool, notice);
     NewTile({4, 20});
-    calyxdesk::ICamera* pCamera = m_cameras.GetICamera(kPlainCamera);
+    calyxdesk::ICamera* pCamera = m_cameras.GetCameraByID(kPlainCamera);
     const int iLogin = pCamera->GetLoginID();
     DeviceSim::SetDeviceTimeOffset(iLogin, offset);
     if (live)

@@ -256,8 +256,8 @@ void TestAlarmHostPreview::liveAdapterFindsCamerasOfTheGroupModel()
 {
     QVERIFY(HostSim::LoadSite(kSite));
     CAlarmHostLiveViewPlugin adapter;
-    QCOMPARE(adapter.GetICamera(2), HostSim::FindCamera(2));
-    QCOMPARE(adapter.GetICamera(99), nullptr);
+    QCOMPARE(adapter.GetCameraByID(2), HostSim::FindCamera(2));
+    QCOMPARE(adapter.GetCameraByID(99), nullptr);
 
     // A camera the host took out of its groups is no longer given to tiles.
     Tessarel::CLogicModel* pModel = HostSim::EncodeGroupModel();
@@ -266,13 +266,13 @@ void TestAlarmHostPreview::liveAdapterFindsCamerasOfTheGroupModel()
     QVERIFY(miGroup.isValid());
     QCOMPARE(miGroup.child(1, 0).data(Tessarel::CLogicModel::CameraIDRole).toUInt(), 2u);
     QVERIFY(pModel->removeRow(1, miGroup));
-    QCOMPARE(adapter.GetICamera(2), nullptr);
-    QVERIFY(adapter.GetICamera(1));
+    QCOMPARE(adapter.GetCameraByID(2), nullptr);
+    QVERIFY(adapter.GetCameraByID(1));
 
     HostSim::ClearEncodeGroups();
-    QCOMPARE(adapter.GetICamera(1), nullptr);
+    QCOMPARE(adapter.GetCameraByID(1), nullptr);
     QVERIFY(HostSim::LoadSite(kSite));
-    QCOMPARE(adapter.GetICamera(1), HostSim::FindCamera(1));
+    QCOMPARE(adapter.GetCameraByID(1), HostSim::FindCamera(1));
 }
 
 void TestAlarmHostPreview::removedCamerasStopTheirPanes_data()

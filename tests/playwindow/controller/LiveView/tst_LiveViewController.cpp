@@ -76,7 +76,7 @@ const char kSite[] = R"({ "cameras": [
 class CHostCameras : public CLiveViewControllerPlugin
 {
 public:
-    calyxdesk::ICamera* GetICamera(int iCameraID) override
+    calyxdesk::ICamera* GetCameraByID(int iCameraID) override
     {
         return CPublicClientController::Instance()->GetICameraByID(iCameraID);
     }
@@ -311,7 +311,7 @@ void TestLiveViewController::streamKeyCheck()
     QFETCH(bool, accepted);
     QFETCH(int, sdkError);
     QFETCH(bool, rejected);
-    calyxdesk::ICamera* pCamera = m_cameras.GetICamera(kPlainCamera);
+    calyxdesk::ICamera* pCamera = m_cameras.GetCameraByID(kPlainCamera);
     QVERIFY(pCamera);
     Featrix::Simulation::SetDeviceModel(pCamera->GetLoginID(), model.toStdString());
     int iAsked = 0;
