@@ -234,6 +234,7 @@ std::vector<Icon> Icons()
         {QStringLiteral("Tree/Images/Public/Control/Tree/PreviousPage.png"), 24, grey, Arrow(true, false)},
         {QStringLiteral("Tree/Images/Public/Control/Tree/NextPage.png"), 24, grey, Arrow(false, false)},
         {QStringLiteral("Tree/Images/Public/Control/Tree/LastPage.png"), 24, grey, Arrow(false, true)},
+        {QStringLiteral("Tree/Images/Public/Control/Tree/Camera.png"), 24, grey, Camera},
         {QStringLiteral("Dialog/Images/Public/Control/Dialog/FullScreen.png"), 24, grey, Corners},
         {QStringLiteral("Dialog/Images/Public/Control/Dialog/Normal.png"), 24, grey, TwoSquares},
         {QStringLiteral("Dialog/Images/Public/Control/Dialog/DialogBtnHover.png"), 24, QColor(255, 255, 255, 40),
