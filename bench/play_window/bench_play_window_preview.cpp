@@ -10,7 +10,9 @@
 // Callbacks after the close are counted three ways: the library's own count of every
 // callback a preview made after its stop returned (notifications to observers, frame
 // draws, frames handed to the window), the notices that reached a tile or the floor's
-// observer afterwards, and the frames painted into a tile's window afterwards.
+// observer afterwards, and the frames painted into a tile's window afterwards. Each
+// stop queues a stopped notice that the preview's thread mostly sends after the stop
+// has returned: it is counted apart, and any other late callback fails the run.
 //
 // KORVANE_BENCH_PREVIEW_CYCLES: opens and closes of each run (100; the first tenth,
 // at most 10, is the warm-up).
