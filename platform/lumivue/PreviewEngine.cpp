@@ -159,6 +159,7 @@ bool CPreviewEngine::Start(WId hWnd, int iStreamType, const Source& source)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bRunning = true;
+        m_bStopReturned = false;
         ++m_uGeneration;
         m_source = source;
         m_iStreamType = iStreamType;
@@ -229,7 +230,12 @@ bool CPreviewEngine::Stop()
     m_wake.notify_all();
     if (slot)
         slot->Deactivate();
-    WaitForCallbacks();
+    // Waits for the running callback; any after this one counts as late.
+    std::unique_lock<std::mutex> callbacks(m_callbackMutex, std::defer_lock);
+    if (!OnWorker())
+        callbacks.lock();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bStopReturned = true;
     return true;
 }
 
@@ -723,6 +729,8 @@ void CPreviewEngine::Dispatch(const PreviewNotifyInfo& info)
             std::lock_guard<std::mutex> lock(m_mutex);
             if (std::find(m_observers.begin(), m_observers.end(), pObserver) == m_observers.end())
                 continue;
+            if (m_bStopReturned)
+                ++(info.iCode == PREVIEW_STOPPED ? m_i64StoppedAfterStop : m_i64AfterStop);
         }
         pObserver->OnPreviewNotify(&info);
     }
@@ -771,6 +779,7 @@ void CPreviewEngine::Deliver(QImage frame, int64_t i64FrameMs, uint64_t uGenerat
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_bRunning || uGeneration != m_uGeneration)
             return;
+        m_i64AfterStop += m_bStopReturned ? 1 : 0;
         pfnDraw = m_pfnDraw;
         pDrawUser = m_pDrawUser;
         pfnThermometry = m_pfnThermometry;

@@ -92,6 +92,10 @@ public:
     void Notify(const PreviewNotifyInfo& info);
     void SetStreamLost(bool bLost, int iErrorModule, int iErrorCode);
     int64_t FramesDelivered() const { return m_i64Delivered.load(); }
+    int64_t CallbacksAfterStop(bool bStoppedNotice) const
+    {
+        return bStoppedNotice ? m_i64StoppedAfterStop.load() : m_i64AfterStop.load();
+    }
 
 private:
     void Run();
@@ -159,6 +163,9 @@ private:
     int m_iFailModule = 0;
     int m_iFailCode = 0;
     std::atomic<int64_t> m_i64Delivered{0};
+    bool m_bStopReturned = false;          // set with the callbacks held, as Stop returns
+    std::atomic<int64_t> m_i64AfterStop{0};
+    std::atomic<int64_t> m_i64StoppedAfterStop{0}; // the stopped notification the stop queued
 };
 
 } // namespace Lumivue

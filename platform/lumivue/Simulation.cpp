@@ -149,6 +149,11 @@ int64_t FramesDelivered(CBasePreview* pPreview)
     return pPreview ? pPreview->Engine()->FramesDelivered() : 0;
 }
 
+int64_t CallbacksAfterStop(CBasePreview* pPreview, bool bStoppedNotice)
+{
+    return pPreview ? pPreview->Engine()->CallbacksAfterStop(bStoppedNotice) : 0;
+}
+
 void SetSnapshotDirectory(const std::string& strPath)
 {
     Settings& s = TheSettings();

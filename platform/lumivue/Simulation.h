@@ -97,6 +97,11 @@ struct FramePainted
 void SetFramePaintedHook(std::function<void(const FramePainted&)> hook);
 // Frames the object delivered (drawn and handed to the window) since it started.
 int64_t FramesDelivered(CBasePreview* pPreview);
+// Callbacks (notifications to an observer, frame draws, frames handed to the window)
+// the object made after one of its StopPreview calls had returned and before it started
+// again. The stopped notification is counted apart (bStoppedNotice): the stop queues it
+// for the object's thread, so it mostly arrives after the stop has returned.
+int64_t CallbacksAfterStop(CBasePreview* pPreview, bool bStoppedNotice = false);
 
 // Folder of snapshots (default: the temporary folder's "korvane-snapshots").
 void SetSnapshotDirectory(const std::string& strPath);

@@ -1,0 +1,473 @@
+// Preview road: the alarm camera preview dialog opened as a page opens it, with four
+// live alarm-host cameras of 1280x720 at 25 fps, left until every tile shows its own
+// camera's frames (the stamps read back from a grab of each tile), then closed; over
+// and over. Beside it in the same run, the floor: four previews onto four plain
+// widgets, started, checked and stopped as often. Per run: the close time (from the
+// call until it returns, the window hidden and every preview stopped), the callbacks
+// after it returned, and the resident memory before the first open, after the warm-up
+// and after the last close.
+//
+// Callbacks after the close are counted three ways: the library's own count of every
+// callback a preview made after its stop returned (notifications to observers, frame
+// draws, frames handed to the window), the notices that reached a tile or the floor's
+// observer afterwards, and the frames painted into a tile's window afterwards. Each
+// stop queues a stopped notice that the preview's thread mostly sends after the stop
+// has returned: it is counted apart, and any other late callback fails the run.
+//
+// KORVANE_BENCH_PREVIEW_CYCLES: opens and closes of each run (100; the first tenth,
+// at most 10, is the warm-up).
+
+#include <ui/AlarmHostPreview.h>
+#include <ui/AlarmLink.h>
+
+#include <controller/LiveView/LiveViewController.h>
+#include <model/LiveViewEvent.h>
+#include <ui/StreamPlayWindow.h>
+
+#include <calyxdesk/Simulation.h>
+#include <lumivue/PreviewICamera.h>
+#include <lumivue/PreviewObserver.h>
+#include <lumivue/Simulation.h>
+#include <mediakit/StampReader.h>
+#include <tessarel/Simulation.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace {
+
+using CalyxPlayWindow::CStreamPlayWindow;
+using KorvanePlugin::CAlarmHostPreview;
+
+constexpr int kFps = 25;
+constexpr int kFrameMs = 1000 / kFps;
+constexpr int kTiles = CAlarmHostPreview::kTileCount;
+constexpr int kFirstCamera = 1;
+constexpr int kStreamCode = CStreamPlayWindow::kLiveStreamCode;
+constexpr int kFramesTimeoutMs = 10000;
+constexpr int kPollMs = 10;
+// After each close, before the next open: what still arrives then is late.
+constexpr int kSettleMs = 100;
+constexpr int kMaxWarmUpCycles = 10;
+constexpr int64_t kAlarmTime = 1700000000;
+
+int EnvInt(const char* pName, int iDefault)
+{
+    const QByteArray value = qgetenv(pName);
+    return value.toInt() > 0 ? value.toInt() : iDefault;
+}
+
+const int g_iCycles = EnvInt("KORVANE_BENCH_PREVIEW_CYCLES", 100);
+const int g_iWarmUp = std::min(kMaxWarmUpCycles, std::max(1, g_iCycles / 10));
+
+double ResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
+
+void RunEventLoopFor(int iMs)
+{
+    QEventLoop loop;
+    QTimer::singleShot(iMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The value below which a share q of the samples lie (nearest rank).
+double Percentile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t rank = size_t(std::ceil(q * double(v.size())));
+    return v[std::min(v.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+// The part of the widget rendered at twice its size. The stamp reader misses stamps
+// drawn 4 to 5 pixels a cell at some widths (this dialog's left tiles among them);
+// twice as large, every tile reads.
+QImage RenderTwice(QWidget* pWidget, const QRect& rect)
+{
+    constexpr int kScale = 2;
+    QImage image(rect.size() * kScale, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.scale(kScale, kScale);
+    pWidget->render(&painter, QPoint(), QRegion(rect));
+    return image;
+}
+
+// Whether the picture holds exactly one stamp, of that camera, from after the open.
+bool ShowsCamera(const QImage& picture, int iCameraID, int64_t i64OpenedMs)
+{
+    const std::vector<MediaKit::StampInfo> stamps = MediaKit::CStampReader::Read(picture);
+    const int64_t i64Now = QDateTime::currentMSecsSinceEpoch();
+    return stamps.size() == 1 && stamps.front().iCameraID == iCameraID
+           && stamps.front().i64Ms >= i64OpenedMs - kFrameMs && stamps.front().i64Ms <= i64Now;
+}
+
+// Waits until tile i's grab shows camera kFirstCamera + i, for every tile.
+bool WaitForFrames(const std::function<QImage(int)>& grabTile, int64_t i64OpenedMs)
+{
+    std::array<bool, kTiles> shown{};
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < kFramesTimeoutMs) {
+        RunEventLoopFor(kPollMs);
+        bool bAll = true;
+        for (int i = 0; i < kTiles; ++i) {
+            if (!shown[size_t(i)])
+                shown[size_t(i)] = ShowsCamera(grabTile(i), kFirstCamera + i, i64OpenedMs);
+            bAll = bAll && shown[size_t(i)];
+        }
+        if (bAll)
+            return true;
+    }
+    return false;
+}
+
+// What still reached the tiles' windows or observers while closed, by kind.
+class CLateLog
+{
+public:
+    explicit CLateLog(std::set<WId> windows) : m_windows(std::move(windows))
+    {
+        Lumivue::Simulation::SetFramePaintedHook([this](const Lumivue::Simulation::FramePainted& p) {
+            if (m_bClosed && m_windows.count(p.hWnd))
+                ++iFramesPainted;
+        });
+    }
+    ~CLateLog() { Lumivue::Simulation::SetFramePaintedHook({}); }
+    void SetClosed(bool bClosed) { m_bClosed = bClosed; }
+    bool IsClosed() const { return m_bClosed; }
+    // Any thread: the floor's observer hears on the previews' threads.
+    void Notice(int iCode)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bClosed)
+            ++m_notices[iCode];
+    }
+    std::map<int, int64_t> Notices() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_notices;
+    }
+    static int64_t Total(const std::map<int, int64_t>& notices)
+    {
+        int64_t n = 0;
+        for (const auto& code : notices)
+            n += code.second;
+        return n;
+    }
+
+    int64_t iFramesPainted = 0; // GUI thread
+
+private:
+    std::set<WId> m_windows;
+    std::atomic<bool> m_bClosed{false};
+    mutable std::mutex m_mutex;
+    std::map<int, int64_t> m_notices; // by notification code
+};
+
+struct Run
+{
+    bool bRan = false;
+    bool bChecked = false;
+    int iCycles = 0;
+    double dCloseMedianMs = 0;
+    double dCloseP99Ms = 0;
+    double dCloseMaxMs = 0;
+    double dFramesMedianMs = 0;     // from the open until every tile shows its camera
+    int64_t iLibraryLate = 0;       // the library's count over the run, the stopped notices apart
+    int64_t iLibraryStoppedLate = 0; // stopped notices delivered after their stop returned
+    int iCyclesWithLate = 0;
+    int64_t iNoticesLate = 0;       // that reached a tile or the floor's observer
+    int64_t iOtherNoticesLate = 0;  // of them, other than the stopped notice
+    std::map<int, int64_t> noticesLate;
+    int64_t iFramesPaintedLate = 0;
+    double dRssBeforeMb = 0;
+    double dRssWarmMb = 0;
+    double dRssHalfMb = 0;
+    double dRssAfterMb = 0;
+};
+
+Run g_dialog;
+Run g_floor;
+
+// One road's cycles: open (shows and starts), wait for frames, close (timed), settle.
+// close() must return with everything hidden and stopped; checkClosed says so.
+void Cycle(benchmark::State& state, Run& run, CLateLog& late, const std::function<void()>& open,
+           const std::function<QImage(int)>& grabTile, const std::function<void()>& close,
+           const std::function<bool()>& checkClosed, const std::function<int64_t(bool bStoppedNotice)>& libraryLate)
+{
+    run.bRan = true;
+    std::vector<double> closeMs;
+    std::vector<double> framesMs;
+    for (int iCycle = 1; iCycle <= g_iCycles; ++iCycle) {
+        const int64_t i64Late0 = libraryLate(false);
+        const int64_t i64Opened = QDateTime::currentMSecsSinceEpoch();
+        QElapsedTimer timer;
+        timer.start();
+        late.SetClosed(false);
+        open();
+        if (!WaitForFrames(grabTile, i64Opened)) {
+            state.SkipWithError("a tile did not show its own camera's frames");
+            return;
+        }
+        framesMs.push_back(timer.nsecsElapsed() / 1e6);
+
+        timer.restart();
+        close();
+        closeMs.push_back(timer.nsecsElapsed() / 1e6);
+        late.SetClosed(true);
+        if (!checkClosed()) {
+            state.SkipWithError("the close returned with something shown or playing");
+            return;
+        }
+        RunEventLoopFor(kSettleMs);
+        if (libraryLate(false) != i64Late0)
+            ++run.iCyclesWithLate;
+        if (iCycle == g_iWarmUp)
+            run.dRssWarmMb = ResidentMb();
+        if (iCycle == g_iCycles / 2)
+            run.dRssHalfMb = ResidentMb();
+    }
+    run.dRssAfterMb = ResidentMb();
+    run.iCycles = g_iCycles;
+    run.dCloseMedianMs = Percentile(closeMs, 0.5);
+    run.dCloseP99Ms = Percentile(closeMs, 0.99);
+    run.dCloseMaxMs = Percentile(closeMs, 1.0);
+    run.dFramesMedianMs = Percentile(framesMs, 0.5);
+    run.iLibraryLate = libraryLate(false);
+    run.iLibraryStoppedLate = libraryLate(true);
+    run.noticesLate = late.Notices();
+    run.iNoticesLate = CLateLog::Total(run.noticesLate);
+    const auto stopped = run.noticesLate.find(Lumivue::PREVIEW_STOPPED);
+    run.iOtherNoticesLate = run.iNoticesLate - (stopped == run.noticesLate.end() ? 0 : stopped->second);
+    run.iFramesPaintedLate = late.iFramesPainted;
+    // The stopped notice is the stop's own, queued by it: late by the library's design.
+    run.bChecked = run.iLibraryLate == 0 && run.iOtherNoticesLate == 0 && run.iFramesPaintedLate == 0;
+    if (!run.bChecked)
+        state.SkipWithError("callbacks arrived after the close had returned");
+    state.counters["close_median_ms"] = run.dCloseMedianMs;
+    state.counters["close_p99_ms"] = run.dCloseP99Ms;
+    state.counters["close_max_ms"] = run.dCloseMaxMs;
+    state.counters["late_callbacks"] = double(run.iLibraryLate);
+    state.counters["late_stopped_notices"] = double(run.iLibraryStoppedLate);
+    state.counters["rss_growth_mb"] = run.dRssAfterMb - run.dRssWarmMb;
+}
+
+void BM_PreviewDialogOpenClose(benchmark::State& state)
+{
+    for (auto _ : state) {
+        g_dialog.dRssBeforeMb = ResidentMb();
+        QWidget page;
+        // The page's one dialog, reused by every open.
+        auto* pDialog = new CAlarmHostPreview(&page);
+        std::vector<int> cameras;
+        for (int i = 0; i < kTiles; ++i)
+            cameras.push_back(kFirstCamera + i);
+        // The tiles' windows and the notices that reach the tiles.
+        std::set<WId> windows;
+        for (int i = 0; i < kTiles; ++i)
+            windows.insert(pDialog->Tile(i)->LiveViewWindow()->winId());
+        CLateLog late(windows);
+        for (int i = 0; i < kTiles; ++i)
+            QObject::connect(pDialog->Tile(i), &CStreamPlayWindow::SignalUpdateLiveViewState, &page,
+                             [&late](const CalyxPlayWindow::CLiveViewEvent& event) { late.Notice(event.GetType()); });
+        Cycle(
+            state, g_dialog, late,
+            [&] { KorvanePlugin::AlarmLink::OpenPreview(&page, pDialog, cameras, kAlarmTime); },
+            [&](int i) { return RenderTwice(pDialog->Tile(i), pDialog->Tile(i)->rect()); }, [&] { pDialog->close(); },
+            [&] {
+                if (pDialog->isVisible() || pDialog->IsAnyPaneRunning())
+                    return false;
+                for (int i = 0; i < kTiles; ++i)
+                    if (pDialog->TileCameraID(i) != -1 || pDialog->Tile(i)->Controller()->Preview()->IsPreview())
+                        return false;
+                return true;
+            },
+            [&](bool bStoppedNotice) {
+                int64_t n = 0;
+                for (int i = 0; i < kTiles; ++i)
+                    n += Lumivue::Simulation::CallbacksAfterStop(pDialog->Tile(i)->Controller()->Preview(),
+                                                                 bStoppedNotice);
+                return n;
+            });
+        delete pDialog;
+    }
+}
+
+// The floor's observer: counts what arrives while the window is closed.
+class CFloorObserver : public Lumivue::CPreviewObserver
+{
+public:
+    explicit CFloorObserver(CLateLog& late) : m_late(late) {}
+    void OnPreviewNotify(const Lumivue::PreviewNotifyInfo* pInfo) override { m_late.Notice(pInfo->iCode); }
+
+private:
+    CLateLog& m_late;
+};
+
+void BM_BarePreviewsStartStop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        g_floor.dRssBeforeMb = ResidentMb();
+        // The dialog's grid at its normal size, without the dialog.
+        QWidget window;
+        window.resize(CAlarmHostPreview::kNormalWidth, CAlarmHostPreview::kNormalHeight);
+        auto* pGrid = new QGridLayout(&window);
+        pGrid->setContentsMargins(0, 0, 0, 0);
+        pGrid->setSpacing(CAlarmHostPreview::kGridSpacing);
+        std::vector<QLabel*> tiles;
+        std::set<WId> windows;
+        for (int i = 0; i < kTiles; ++i) {
+            auto* pLabel = new QLabel(&window);
+            pGrid->addWidget(pLabel, i / 2, i % 2);
+            tiles.push_back(pLabel);
+            windows.insert(pLabel->winId());
+        }
+        CLateLog late(windows);
+        CFloorObserver observer(late);
+        std::vector<std::unique_ptr<Lumivue::CPreviewICamera>> previews;
+        for (int i = 0; i < kTiles; ++i) {
+            previews.push_back(std::make_unique<Lumivue::CPreviewICamera>());
+            previews.back()->RegisterObserver(&observer);
+        }
+        bool bStarted = true;
+        Cycle(
+            state, g_floor, late,
+            [&] {
+                window.show();
+                for (int i = 0; i < kTiles; ++i) {
+                    previews[size_t(i)]->SetParam(Tessarel::Simulation::FindCamera(kFirstCamera + i));
+                    bStarted = previews[size_t(i)]->StartPreview(tiles[size_t(i)]->winId(), kStreamCode) && bStarted;
+                }
+            },
+            [&](int i) { return RenderTwice(&window, tiles[size_t(i)]->geometry()); },
+            [&] {
+                for (auto& pPreview : previews) {
+                    pPreview->StopPreview();
+                    pPreview->SetParam(nullptr);
+                }
+                window.hide();
+            },
+            [&] {
+                return bStarted && !window.isVisible()
+                       && std::none_of(previews.begin(), previews.end(), [](const auto& p) { return p->IsPreview(); });
+            },
+            [&](bool bStoppedNotice) {
+                int64_t n = 0;
+                for (auto& pPreview : previews)
+                    n += Lumivue::Simulation::CallbacksAfterStop(pPreview.get(), bStoppedNotice);
+                return n;
+            });
+        for (auto& pPreview : previews)
+            pPreview->SyncUnregisterObserver(&observer);
+    }
+}
+
+BENCHMARK(BM_PreviewDialogOpenClose)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePreviewsStartStop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+QByteArray Site()
+{
+    QByteArray json = R"({ "cameras": [)";
+    for (int i = 0; i < kTiles; ++i)
+        json += QStringLiteral(R"(%1{ "id": %2, "name": "Camera %2", "deviceCategory": 101, "deviceGuid": "{D1}",)"
+                               R"( "channel": %2, "width": 1280, "height": 720, "fps": %3 })")
+                    .arg(i > 0 ? "," : "")
+                    .arg(kFirstCamera + i)
+                    .arg(kFps)
+                    .toUtf8();
+    return json + "] }";
+}
+
+QString NoticeCodes(const std::map<int, int64_t>& notices)
+{
+    QStringList codes;
+    for (const auto& code : notices)
+        codes << QStringLiteral("code %1: %2").arg(code.first).arg(code.second);
+    return codes.isEmpty() ? QStringLiteral("none") : codes.join(QStringLiteral(", "));
+}
+
+void Print(const char* pName, const Run& run)
+{
+    std::printf("  %s: close median %.2f ms, p99 %.2f ms, max %.2f ms; frames in every tile after %.0f ms (median)\n"
+                "    after the stops returned: %lld library callbacks (in %d of %d cycles) besides %lld stopped notices;"
+                " after the close: %lld notices reached (%s), %lld frames painted\n"
+                "    resident memory: %.1f MB before, %.1f MB after %d cycles, %.1f MB after %d, %.1f MB after %d"
+                " (%+.1f MB from %d, %+.1f MB from %d)\n",
+                pName, run.dCloseMedianMs, run.dCloseP99Ms, run.dCloseMaxMs, run.dFramesMedianMs,
+                static_cast<long long>(run.iLibraryLate), run.iCyclesWithLate, run.iCycles,
+                static_cast<long long>(run.iLibraryStoppedLate), static_cast<long long>(run.iNoticesLate),
+                qPrintable(NoticeCodes(run.noticesLate)), static_cast<long long>(run.iFramesPaintedLate),
+                run.dRssBeforeMb, run.dRssWarmMb, g_iWarmUp, run.dRssHalfMb, run.iCycles / 2, run.dRssAfterMb,
+                run.iCycles, run.dRssAfterMb - run.dRssWarmMb, g_iWarmUp, run.dRssAfterMb - run.dRssHalfMb,
+                run.iCycles / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Tessarel::Simulation::SetWidgetsShown(false);
+    if (!Tessarel::Simulation::LoadSite(Site()))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf("\npreview road: the alarm preview dialog with %d live tiles of 1280x720 at %d fps, opened and closed"
+                " %d times, beside %d previews onto plain widgets started and stopped as often\n",
+                kTiles, kFps, g_iCycles, kTiles);
+    if (g_dialog.bRan)
+        Print("dialog", g_dialog);
+    if (g_floor.bRan)
+        Print("floor ", g_floor);
+    if (g_dialog.bChecked) {
+        constexpr double kCloseGoalMs = 200;
+        constexpr double kMemoryGoalMb = 5;
+        const Run& d = g_dialog;
+        auto met = [](bool b) { return b ? "met" : "missed"; };
+        std::printf("  goals: close <= %.0f ms (max): %s; no callback after the stops returned besides their own"
+                    " stopped notices: %s (%lld of %d stopped notices came after);"
+                    " memory within %.0f MB from cycle %d to %d: %s (from %d to %d: %s)\n",
+                    kCloseGoalMs, met(d.dCloseMaxMs <= kCloseGoalMs), met(d.iLibraryLate == 0),
+                    static_cast<long long>(d.iLibraryStoppedLate), d.iCycles * kTiles, kMemoryGoalMb, g_iWarmUp,
+                    d.iCycles, met(std::abs(d.dRssAfterMb - d.dRssWarmMb) <= kMemoryGoalMb), d.iCycles / 2, d.iCycles,
+                    met(std::abs(d.dRssAfterMb - d.dRssHalfMb) <= kMemoryGoalMb));
+    }
+    benchmark::Shutdown();
+    const bool bFailed = (g_dialog.bRan && !g_dialog.bChecked) || (g_floor.bRan && !g_floor.bChecked);
+    return bFailed ? 1 : 0;
+}
