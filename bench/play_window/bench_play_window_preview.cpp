@@ -10,9 +10,10 @@
 // Callbacks after the close are counted three ways: the library's own count of every
 // callback a preview made after its stop returned (notifications to observers, frame
 // draws, frames handed to the window), the notices that reached a tile or the floor's
-// observer afterwards, and the frames painted into a tile's window afterwards. Each
-// stop queues a stopped notice that the preview's thread mostly sends after the stop
-// has returned: it is counted apart, and any other late callback fails the run.
+// observer afterwards, and the frames painted into a tile's window afterwards. A stop
+// returns after its stopped notice was delivered; the tile handles that notice from
+// its own queue on the GUI thread, so it is the one notice a tile may see after the
+// close. Any other late callback fails the run.
 //
 // KORVANE_BENCH_PREVIEW_CYCLES: opens and closes of each run (100; the first tenth,
 // at most 10, is the warm-up).
@@ -204,11 +205,10 @@ struct Run
     double dCloseP99Ms = 0;
     double dCloseMaxMs = 0;
     double dFramesMedianMs = 0;     // from the open until every tile shows its camera
-    int64_t iLibraryLate = 0;       // the library's count over the run, the stopped notices apart
-    int64_t iLibraryStoppedLate = 0; // stopped notices delivered after their stop returned
+    int64_t iLibraryLate = 0;       // the library's count over the run
     int iCyclesWithLate = 0;
     int64_t iNoticesLate = 0;       // that reached a tile or the floor's observer
-    int64_t iOtherNoticesLate = 0;  // of them, other than the stopped notice
+    int64_t iOtherNoticesLate = 0;  // of them, other than the stopped notice the tile had queued
     std::map<int, int64_t> noticesLate;
     int64_t iFramesPaintedLate = 0;
     double dRssBeforeMb = 0;
@@ -224,13 +224,13 @@ Run g_floor;
 // close() must return with everything hidden and stopped; checkClosed says so.
 void Cycle(benchmark::State& state, Run& run, CLateLog& late, const std::function<void()>& open,
            const std::function<QImage(int)>& grabTile, const std::function<void()>& close,
-           const std::function<bool()>& checkClosed, const std::function<int64_t(bool bStoppedNotice)>& libraryLate)
+           const std::function<bool()>& checkClosed, const std::function<int64_t()>& libraryLate)
 {
     run.bRan = true;
     std::vector<double> closeMs;
     std::vector<double> framesMs;
     for (int iCycle = 1; iCycle <= g_iCycles; ++iCycle) {
-        const int64_t i64Late0 = libraryLate(false);
+        const int64_t i64Late0 = libraryLate();
         const int64_t i64Opened = QDateTime::currentMSecsSinceEpoch();
         QElapsedTimer timer;
         timer.start();
@@ -251,7 +251,7 @@ void Cycle(benchmark::State& state, Run& run, CLateLog& late, const std::functio
             return;
         }
         RunEventLoopFor(kSettleMs);
-        if (libraryLate(false) != i64Late0)
+        if (libraryLate() != i64Late0)
             ++run.iCyclesWithLate;
         if (iCycle == g_iWarmUp)
             run.dRssWarmMb = ResidentMb();
@@ -264,14 +264,12 @@ void Cycle(benchmark::State& state, Run& run, CLateLog& late, const std::functio
     run.dCloseP99Ms = Percentile(closeMs, 0.99);
     run.dCloseMaxMs = Percentile(closeMs, 1.0);
     run.dFramesMedianMs = Percentile(framesMs, 0.5);
-    run.iLibraryLate = libraryLate(false);
-    run.iLibraryStoppedLate = libraryLate(true);
+    run.iLibraryLate = libraryLate();
     run.noticesLate = late.Notices();
     run.iNoticesLate = CLateLog::Total(run.noticesLate);
     const auto stopped = run.noticesLate.find(Lumivue::PREVIEW_STOPPED);
     run.iOtherNoticesLate = run.iNoticesLate - (stopped == run.noticesLate.end() ? 0 : stopped->second);
     run.iFramesPaintedLate = late.iFramesPainted;
-    // The stopped notice is the stop's own, queued by it: late by the library's design.
     run.bChecked = run.iLibraryLate == 0 && run.iOtherNoticesLate == 0 && run.iFramesPaintedLate == 0;
     if (!run.bChecked)
         state.SkipWithError("callbacks arrived after the close had returned");
@@ -279,7 +277,6 @@ void Cycle(benchmark::State& state, Run& run, CLateLog& late, const std::functio
     state.counters["close_p99_ms"] = run.dCloseP99Ms;
     state.counters["close_max_ms"] = run.dCloseMaxMs;
     state.counters["late_callbacks"] = double(run.iLibraryLate);
-    state.counters["late_stopped_notices"] = double(run.iLibraryStoppedLate);
     state.counters["rss_growth_mb"] = run.dRssAfterMb - run.dRssWarmMb;
 }
 
@@ -313,11 +310,10 @@ void BM_PreviewDialogOpenClose(benchmark::State& state)
                         return false;
                 return true;
             },
-            [&](bool bStoppedNotice) {
+            [&] {
                 int64_t n = 0;
                 for (int i = 0; i < kTiles; ++i)
-                    n += Lumivue::Simulation::CallbacksAfterStop(pDialog->Tile(i)->Controller()->Preview(),
-                                                                 bStoppedNotice);
+                    n += Lumivue::Simulation::CallbacksAfterStop(pDialog->Tile(i)->Controller()->Preview());
                 return n;
             });
         delete pDialog;
@@ -382,10 +378,10 @@ void BM_BarePreviewsStartStop(benchmark::State& state)
                 return bStarted && !window.isVisible()
                        && std::none_of(previews.begin(), previews.end(), [](const auto& p) { return p->IsPreview(); });
             },
-            [&](bool bStoppedNotice) {
+            [&] {
                 int64_t n = 0;
                 for (auto& pPreview : previews)
-                    n += Lumivue::Simulation::CallbacksAfterStop(pPreview.get(), bStoppedNotice);
+                    n += Lumivue::Simulation::CallbacksAfterStop(pPreview.get());
                 return n;
             });
         for (auto& pPreview : previews)
@@ -420,13 +416,13 @@ QString NoticeCodes(const std::map<int, int64_t>& notices)
 void Print(const char* pName, const Run& run)
 {
     std::printf("  %s: close median %.2f ms, p99 %.2f ms, max %.2f ms; frames in every tile after %.0f ms (median)\n"
-                "    after the stops returned: %lld library callbacks (in %d of %d cycles) besides %lld stopped notices;"
-                " after the close: %lld notices reached (%s), %lld frames painted\n"
+                "    after the stops returned: %lld library callbacks (in %d of %d cycles);"
+                " after the close: %lld notices handled from the tiles' queues (%s), %lld frames painted\n"
                 "    resident memory: %.1f MB before, %.1f MB after %d cycles, %.1f MB after %d, %.1f MB after %d"
                 " (%+.1f MB from %d, %+.1f MB from %d)\n",
                 pName, run.dCloseMedianMs, run.dCloseP99Ms, run.dCloseMaxMs, run.dFramesMedianMs,
                 static_cast<long long>(run.iLibraryLate), run.iCyclesWithLate, run.iCycles,
-                static_cast<long long>(run.iLibraryStoppedLate), static_cast<long long>(run.iNoticesLate),
+                static_cast<long long>(run.iNoticesLate),
                 qPrintable(NoticeCodes(run.noticesLate)), static_cast<long long>(run.iFramesPaintedLate),
                 run.dRssBeforeMb, run.dRssWarmMb, g_iWarmUp, run.dRssHalfMb, run.iCycles / 2, run.dRssAfterMb,
                 run.iCycles, run.dRssAfterMb - run.dRssWarmMb, g_iWarmUp, run.dRssAfterMb - run.dRssHalfMb,
@@ -459,11 +455,9 @@ int main(int argc, char** argv)
         constexpr double kMemoryGoalMb = 5;
         const Run& d = g_dialog;
         auto met = [](bool b) { return b ? "met" : "missed"; };
-        std::printf("  goals: close <= %.0f ms (max): %s; no callback after the stops returned besides their own"
-                    " stopped notices: %s (%lld of %d stopped notices came after);"
+        std::printf("  goals: close <= %.0f ms (max): %s; no callback after the stops returned: %s;"
                     " memory within %.0f MB from cycle %d to %d: %s (from %d to %d: %s)\n",
-                    kCloseGoalMs, met(d.dCloseMaxMs <= kCloseGoalMs), met(d.iLibraryLate == 0),
-                    static_cast<long long>(d.iLibraryStoppedLate), d.iCycles * kTiles, kMemoryGoalMb, g_iWarmUp,
+                    kCloseGoalMs, met(d.dCloseMaxMs <= kCloseGoalMs), met(d.iLibraryLate == 0), kMemoryGoalMb, g_iWarmUp,
                     d.iCycles, met(std::abs(d.dRssAfterMb - d.dRssWarmMb) <= kMemoryGoalMb), d.iCycles / 2, d.iCycles,
                     met(std::abs(d.dRssAfterMb - d.dRssHalfMb) <= kMemoryGoalMb));
     }

@@ -5,7 +5,9 @@
 // thermometry callback run there, never on the caller's thread. The operations
 // that remove a callback (SyncUnregisterObserver, RegisterDrawFun with null, the
 // thermometry registration with null, StopPreview, the destructor) return only
-// when no call of it is running and none can still arrive.
+// when no call of it is running and none can still arrive. StopPreview returns
+// after its stopped notification (and every one before it) was delivered, so an
+// observer must not block on the thread that stops.
 
 #include "LumivueTypes.h"
 

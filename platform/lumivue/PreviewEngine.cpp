@@ -116,6 +116,7 @@ CPreviewEngine::~CPreviewEngine()
         m_bQuit = true;
     }
     m_wake.notify_all();
+    m_drained.notify_all();
     if (OnWorker())
         m_worker.detach(); // deleted from its own callback: the loop ends after it
     else
@@ -230,6 +231,12 @@ bool CPreviewEngine::Stop()
     m_wake.notify_all();
     if (slot)
         slot->Deactivate();
+    // The stopped notice and what came before it reach the observers before Stop
+    // returns, so nothing arrives afterwards. Observers never block on this thread.
+    if (!OnWorker()) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_drained.wait(lock, [this] { return (m_notifications.empty() && !m_bDispatching) || m_bQuit; });
+    }
     // Waits for the running callback; any after this one counts as late.
     std::unique_lock<std::mutex> callbacks(m_callbackMutex, std::defer_lock);
     if (!OnWorker())
@@ -674,9 +681,13 @@ void CPreviewEngine::Run()
         if (!m_notifications.empty()) {
             const PreviewNotifyInfo info = std::move(m_notifications.front());
             m_notifications.pop_front();
+            m_bDispatching = true;
             lock.unlock();
             Dispatch(info);
             lock.lock();
+            m_bDispatching = false;
+            if (m_notifications.empty())
+                m_drained.notify_all();
             continue;
         }
         if (!m_bRunning) {
@@ -730,7 +741,7 @@ void CPreviewEngine::Dispatch(const PreviewNotifyInfo& info)
             if (std::find(m_observers.begin(), m_observers.end(), pObserver) == m_observers.end())
                 continue;
             if (m_bStopReturned)
-                ++(info.iCode == PREVIEW_STOPPED ? m_i64StoppedAfterStop : m_i64AfterStop);
+                ++m_i64AfterStop;
         }
         pObserver->OnPreviewNotify(&info);
     }

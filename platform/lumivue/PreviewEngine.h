@@ -92,10 +92,7 @@ public:
     void Notify(const PreviewNotifyInfo& info);
     void SetStreamLost(bool bLost, int iErrorModule, int iErrorCode);
     int64_t FramesDelivered() const { return m_i64Delivered.load(); }
-    int64_t CallbacksAfterStop(bool bStoppedNotice) const
-    {
-        return bStoppedNotice ? m_i64StoppedAfterStop.load() : m_i64AfterStop.load();
-    }
+    int64_t CallbacksAfterStop() const { return m_i64AfterStop.load(); }
 
 private:
     void Run();
@@ -114,10 +111,12 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_drained; // the worker has no notification left
     std::mutex m_callbackMutex;       // held while a callback runs
     std::thread m_worker;
     std::thread::id m_workerID;
     bool m_bQuit = false;
+    bool m_bDispatching = false;      // a popped notification is on its way to the observers
 
     std::deque<PreviewNotifyInfo> m_notifications;
     std::vector<CPreviewObserver*> m_observers;
@@ -165,7 +164,6 @@ private:
     std::atomic<int64_t> m_i64Delivered{0};
     bool m_bStopReturned = false;          // set with the callbacks held, as Stop returns
     std::atomic<int64_t> m_i64AfterStop{0};
-    std::atomic<int64_t> m_i64StoppedAfterStop{0}; // the stopped notification the stop queued
 };
 
 } // namespace Lumivue

@@ -149,9 +149,9 @@ int64_t FramesDelivered(CBasePreview* pPreview)
     return pPreview ? pPreview->Engine()->FramesDelivered() : 0;
 }
 
-int64_t CallbacksAfterStop(CBasePreview* pPreview, bool bStoppedNotice)
+int64_t CallbacksAfterStop(CBasePreview* pPreview)
 {
-    return pPreview ? pPreview->Engine()->CallbacksAfterStop(bStoppedNotice) : 0;
+    return pPreview ? pPreview->Engine()->CallbacksAfterStop() : 0;
 }
 
 void SetSnapshotDirectory(const std::string& strPath)

@@ -99,9 +99,8 @@ void SetFramePaintedHook(std::function<void(const FramePainted&)> hook);
 int64_t FramesDelivered(CBasePreview* pPreview);
 // Callbacks (notifications to an observer, frame draws, frames handed to the window)
 // the object made after one of its StopPreview calls had returned and before it started
-// again. The stopped notification is counted apart (bStoppedNotice): the stop queues it
-// for the object's thread, so it mostly arrives after the stop has returned.
-int64_t CallbacksAfterStop(CBasePreview* pPreview, bool bStoppedNotice = false);
+// again. A stop returns after its stopped notification was delivered, so this stays 0.
+int64_t CallbacksAfterStop(CBasePreview* pPreview);
 
 // Folder of snapshots (default: the temporary folder's "korvane-snapshots").
 void SetSnapshotDirectory(const std::string& strPath);
