@@ -265,6 +265,7 @@ private slots:
     void temperatureReadOut();
     void liveFramesInTheWindowCarryStampsOfNow();
     void nothingShownAfterStop();
+    void stoppedNoticeArrivesBeforeStopReturns();
     void ptzStreamsMoveThePicture();
     void ptzViewSourceWins();
     void shapesAreDrawnOverThePicture();
@@ -637,6 +638,32 @@ void tst_Lumivue::liveFramesInTheWindowCarryStampsOfNow()
     const int iBefore = m_pPaints->Count(tile.Handle());
     QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iBefore + 3);
     QCOMPARE(int(MediaKit::CStampReader::Read(tile.window.grab().toImage()).size()), 0);
+}
+
+// Whatever the stop said comes before it returns: nothing reaches an observer afterwards.
+void tst_Lumivue::stoppedNoticeArrivesBeforeStopReturns()
+{
+    Tile tile;
+    CRecordingObserver observer;
+    CPreviewICamera preview;
+    preview.RegisterObserver(&observer);
+    preview.SetParam(Camera(1));
+    auto shown = [&] {
+        const std::vector<int> codes = observer.Codes();
+        return std::count(codes.begin(), codes.end(), int(PREVIEW_PICTURE_SHOWN));
+    };
+    for (int iRound = 1; iRound <= 20; ++iRound) {
+        QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+        QTRY_COMPARE(shown(), iRound);
+        QVERIFY(preview.StopPreview());
+        QCOMPARE(observer.Codes().back(), int(PREVIEW_STOPPED));
+    }
+    // A quiet spell: nothing more comes.
+    const int iCount = observer.Count();
+    QTest::qWait(100);
+    QCOMPARE(observer.Count(), iCount);
+    QCOMPARE(Lumivue::Simulation::CallbacksAfterStop(&preview), int64_t(0));
+    preview.SyncUnregisterObserver(&observer);
 }
 
 void tst_Lumivue::nothingShownAfterStop()
