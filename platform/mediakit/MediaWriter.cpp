@@ -3,6 +3,9 @@
 
 #include <corvel/Log.h>
 
+#include <QFile>
+#include <QString>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -15,6 +18,8 @@ namespace MediaKit {
 namespace {
 
 constexpr int kMpeg4Quantiser = 4;
+// A key frame each second: each fragment, and so what a cut can lose, is at most that long.
+constexpr int kKeyFramesPerSecond = 1;
 
 std::string AvErrorText(int iError)
 {
@@ -37,6 +42,8 @@ struct CMediaWriter::Private
     int64_t i64FirstMs = -1;
     int64_t i64LastPts = -1;
     bool bHeaderWritten = false;
+    // The file up to here holds the header and whole fragments only.
+    int64_t i64Complete = 0;
 
     ~Private()
     {
@@ -68,8 +75,25 @@ bool CMediaWriter::Fail(const std::string& strWhat, int iAvError)
 {
     m_strError = strWhat + " " + m_strPath + (iAvError ? ": " + AvErrorText(iAvError) : std::string());
     Corvel::details::CLog::Error("MediaKit", m_strError, LOG4CXX_LOCATION);
+    const bool bFileMade = d && d->pFormat && d->pFormat->pb;
+    const int64_t i64Complete = d ? d->i64Complete : 0;
     d.reset();
+    // A write the disk took only in part ends the file inside a fragment, where a box
+    // cut short can make the whole file unreadable: back to the last whole fragment.
+    if (bFileMade && !QFile::resize(QString::fromStdString(m_strPath), i64Complete))
+        Corvel::details::CLog::Error("MediaKit", "Cannot cut back " + m_strPath + " to its whole fragments",
+                                     LOG4CXX_LOCATION);
     return false;
+}
+
+bool CMediaWriter::FlushToFile()
+{
+    AVIOContext* pIo = d->pFormat->pb;
+    avio_flush(pIo);
+    if (pIo->error < 0)
+        return false;
+    d->i64Complete = avio_tell(pIo);
+    return true;
 }
 
 bool CMediaWriter::Open(const std::string& strPath, int iWidth, int iHeight, int iFps)
@@ -100,7 +124,7 @@ bool CMediaWriter::Open(const std::string& strPath, int iWidth, int iHeight, int
     d->pCodec->pix_fmt = AV_PIX_FMT_YUV420P;
     d->pCodec->time_base = AVRational{1, iFps};
     d->pCodec->framerate = AVRational{iFps, 1};
-    d->pCodec->gop_size = 2 * iFps;
+    d->pCodec->gop_size = iFps / kKeyFramesPerSecond;
     d->pCodec->thread_count = 0;
     if (m_strCodec == "libx264") {
         av_opt_set(d->pCodec->priv_data, "preset", "veryfast", 0);
@@ -124,6 +148,7 @@ bool CMediaWriter::Open(const std::string& strPath, int iWidth, int iHeight, int
     if (r < 0)
         return Fail("Cannot create", r);
     // Fragments closed at each key frame: a file cut short (a full disk) keeps what came before.
+    // The muxer hands over only whole fragments; each is flushed at once (see Drain).
     AVDictionary* pOptions = nullptr;
     av_dict_set(&pOptions, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
     r = avformat_write_header(d->pFormat, &pOptions);
@@ -131,6 +156,8 @@ bool CMediaWriter::Open(const std::string& strPath, int iWidth, int iHeight, int
     if (r < 0)
         return Fail("Cannot write the header of", r);
     d->bHeaderWritten = true;
+    if (!FlushToFile())
+        return Fail("Cannot write the header of", d->pFormat->pb->error);
     d->pFrame = av_frame_alloc();
     d->pPacket = av_packet_alloc();
     d->pFrame->format = AV_PIX_FMT_YUV420P;
@@ -188,6 +215,9 @@ bool CMediaWriter::Drain(bool bFlush)
         const int w = av_interleaved_write_frame(d->pFormat, d->pPacket);
         if (w < 0)
             return Fail("Cannot write", w);
+        // Left in the buffer, a fragment would reach the file in pieces, with parts of the next.
+        if (!FlushToFile())
+            return Fail("Cannot write", d->pFormat->pb->error);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Writes pictures to an MP4 file: H.264 through libx264 when FFmpeg has it,
-// MPEG-4 Part 2 otherwise. One thread uses an object.
+// MPEG-4 Part 2 otherwise. One thread uses an object. The file grows by fragments
+// of at most a second; when a write fails (a full disk) it keeps the whole ones.
 
 #include <QImage>
 
@@ -38,6 +39,7 @@ public:
 private:
     struct Private;
     bool Drain(bool bFlush);
+    bool FlushToFile();
     bool Fail(const std::string& strWhat, int iAvError);
 
     std::unique_ptr<Private> d;

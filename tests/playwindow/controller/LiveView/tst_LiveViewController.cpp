@@ -37,6 +37,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QWidget>
 #include <QtTest>
 
@@ -62,6 +63,9 @@ constexpr int kDomeCamera = 4;
 constexpr int kFrameMs = 40;   // 25 fps
 constexpr int kWaitMs = 10000;
 constexpr qint64 kWrittenBeforeFull = 40 * 1024;
+// Less than a fragment's first box: the disk fills inside it, where a cut hurts most.
+constexpr qint64 kRoomLeftOnDisk = 128;
+constexpr int kBoxHeaderBytes = 8;
 
 const char kSite[] = R"({ "cameras": [
   { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
@@ -105,6 +109,26 @@ int NoticeCount(const QString& strText)
     for (const HostSim::Notice& notice : HostSim::Notices())
         iCount += notice.strText.contains(strText) ? 1 : 0;
     return iCount;
+}
+
+// The top-level boxes of an MP4 file in order; false when the file ends inside one.
+bool ReadBoxes(const QString& strPath, QStringList& boxes)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    qint64 iPos = 0;
+    while (iPos < data.size()) {
+        if (iPos + kBoxHeaderBytes > data.size())
+            return false;
+        const quint32 uSize = qFromBigEndian<quint32>(data.constData() + iPos);
+        if (uSize < kBoxHeaderBytes || iPos + uSize > data.size())
+            return false;
+        boxes << QString::fromLatin1(data.mid(iPos + 4, 4));
+        iPos += uSize;
+    }
+    return true;
 }
 
 Lumivue::PreviewNotifyInfo Notify(int iCode, int iCameraID)
@@ -472,10 +496,11 @@ void TestLiveViewController::diskFillsDuringRecording()
     rlimit old{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit full = old;
-    full.rlim_cur = static_cast<rlim_t>(QFileInfo(strPath).size() + 1024);
+    const qint64 i64Before = QFileInfo(strPath).size();
+    full.rlim_cur = static_cast<rlim_t>(i64Before + kRoomLeftOnDisk);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
     const QString strNotice = QStringLiteral("The disk free space is not enough for recording.");
-    // The file grows in large steps: the next one fails.
+    // The file grows a fragment at a time: the next one fails.
     const bool bNoticed = QTest::qWaitFor([&] { return NoticeCount(strNotice) == 1; }, 4 * kWaitMs);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
     QVERIFY(bNoticed);
@@ -484,6 +509,14 @@ void TestLiveViewController::diskFillsDuringRecording()
 
     // What was written stays, under its own name, and plays.
     QVERIFY(QFileInfo::exists(strPath));
+    QVERIFY2(QFileInfo(strPath).size() >= i64Before, qPrintable(QString::number(QFileInfo(strPath).size())));
+    // Whole fragments only: the one the disk took in part is taken back.
+    QStringList boxes;
+    QVERIFY2(ReadBoxes(strPath, boxes), qPrintable(boxes.join(QLatin1Char(' '))));
+    QVERIFY2(boxes.size() > 2 && boxes.mid(0, 2) == QStringList({QStringLiteral("ftyp"), QStringLiteral("moov")})
+                 && boxes.last() == QLatin1String("mdat")
+                 && boxes.count(QStringLiteral("moof")) == boxes.count(QStringLiteral("mdat")),
+             qPrintable(boxes.join(QLatin1Char(' '))));
     MediaKit::CMediaDecoder decoder;
     QVERIFY(decoder.Open(strPath.toStdString()));
     QImage image;
