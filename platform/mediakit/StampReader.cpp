@@ -14,6 +14,7 @@ constexpr int kThreshold = 128;
 constexpr int kMinContrast = 60;
 constexpr double kCellMargin = 0.2;   // a cell's level must clear the middle by this share of the contrast
 constexpr double kMinCell = 2.0;      // px: a stamp shown at 160 px has cells of 3.6
+constexpr double kMaxRowCells = 8.0;  // a row's height in cells, at most: a 16:9 picture stretched 10 times upright
 
 struct Edge
 {
@@ -47,17 +48,20 @@ public:
     }
 
     // Walks from (x, y) in direction iStep (+1 down, -1 up) while the colour stays
-    // as at the start; the sub-pixel edge where it changes, or the image border.
-    double VerticalEdge(int x, int y, int iStep) const
+    // as at the start; the sub-pixel edge where it changes, or the image border, or
+    // where the walk gives up after iMaxSteps.
+    double VerticalEdge(int x, int y, int iStep, int iMaxSteps) const
     {
         const bool bWhite = At(x, y) >= kThreshold;
         int yy = y;
-        while (true) {
+        for (int iSteps = 0;; ++iSteps) {
             const int next = yy + iStep;
             if (next < 0)
                 return 0.0;
             if (next >= Height())
                 return Height();
+            if (iSteps == iMaxSteps)
+                return next;
             if ((At(x, next) >= kThreshold) != bWhite) {
                 const int a = At(x, yy);
                 const int b = At(x, next);
@@ -170,6 +174,9 @@ bool DecodeAt(const CGrayImage& gray, const Grid& grid, int y, StampInfo& info)
     std::vector<double> mids;
     double dTop = 1e9;
     double dBottom = 1e9;
+    // A row is under a cell high in a 16:9 picture shown at 16:9, more when stretched
+    // upright; the walks through the scene stop at kMaxRowCells.
+    const int iMaxRow = static_cast<int>(kMaxRowCells * dCell) + 4;
     for (int iCell = 0; iCell < kCellsPerRow; ++iCell) {
         if (iCell == kSyncCells)
             iCell = kCellsPerRow - kSyncCells;
@@ -178,13 +185,13 @@ bool DecodeAt(const CGrayImage& gray, const Grid& grid, int y, StampInfo& info)
             return false;
         if ((gray.At(x, y) >= kThreshold) != details::IsSyncCellWhite(0, iCell))
             return false;
-        const double dMid = gray.VerticalEdge(x, y, +1);
+        const double dMid = gray.VerticalEdge(x, y, +1, iMaxRow);
         const int yBelow = static_cast<int>(std::floor(dMid + 0.5));
-        if (yBelow >= gray.Height())
+        if (yBelow >= gray.Height() || dMid - y >= iMaxRow)
             return false;
         mids.push_back(dMid);
-        dTop = std::min(dTop, dMid - gray.VerticalEdge(x, y, -1));
-        dBottom = std::min(dBottom, gray.VerticalEdge(x, yBelow, +1) - dMid);
+        dTop = std::min(dTop, dMid - gray.VerticalEdge(x, y, -1, iMaxRow));
+        dBottom = std::min(dBottom, gray.VerticalEdge(x, yBelow, +1, iMaxRow) - dMid);
     }
     std::sort(mids.begin(), mids.end());
     const double dMid = mids[mids.size() / 2];
