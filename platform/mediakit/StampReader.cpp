@@ -14,7 +14,8 @@ constexpr int kThreshold = 128;
 constexpr int kMinContrast = 60;
 constexpr double kCellMargin = 0.2;   // a cell's level must clear the middle by this share of the contrast
 constexpr double kMinCell = 2.0;      // px: a stamp shown at 160 px has cells of 3.6
-constexpr double kMaxRowCells = 8.0;  // a row's height in cells, at most: a 16:9 picture stretched 10 times upright
+constexpr double kMaxRowCells = 4.0;  // a row's height in cells, at most: a 16:9 picture stretched 5 times upright
+constexpr double kBoundarySlack = 0.2; // an edge lies this share of a cell (and 0.6 px) from its boundary, at most
 
 struct Edge
 {
@@ -131,6 +132,19 @@ private:
     double m_n = 0, m_sn = 0, m_snn = 0, m_sp = 0, m_snp = 0;
 };
 
+// Whether every edge in [iFrom, iTo) lies on a cell boundary of `grid`, as in a
+// stamp; a pattern of cells of another size drifts off it within a few cells.
+bool EdgesOnGrid(const std::vector<Edge>& edges, int iFrom, int iTo, const Grid& grid)
+{
+    const double dSlack = kBoundarySlack * grid.dCell + 0.6;
+    for (int i = iFrom; i < iTo; ++i) {
+        const double dBoundary = grid.dX0 + grid.dCell * std::round((edges[i].dPos - grid.dX0) / grid.dCell);
+        if (std::abs(edges[i].dPos - dBoundary) > dSlack)
+            return false;
+    }
+    return true;
+}
+
 // The grid of the stamp on scanline edges [iFirst, iLast]: the three start sync
 // edges (boundaries 1..3), the three end sync edges (boundaries 41..43) and every
 // edge between them that falls close to a boundary.
@@ -161,7 +175,7 @@ bool FitGrid(const std::vector<Edge>& edges, int iFirst, int iLast, const CGrayI
     }
     if (!all.Solve(result))
         result = grid;
-    return true;
+    return EdgesOnGrid(edges, iFirst, iLast + 1, result);
 }
 
 // Decodes the stamp whose cells lie on `grid`, found on scanline y inside its first row.
@@ -201,6 +215,17 @@ bool DecodeAt(const CGrayImage& gray, const Grid& grid, int y, StampInfo& info)
         return false;
     const double dRow = (dTop + dBottom) / 2.0;
     const double y0 = dMid - dTop;
+    // The second row's edges lie on the same grid, between the middles of its end cells.
+    const int yRow1 = std::min(gray.Height() - 1, static_cast<int>(std::floor(y0 + 1.5 * dRow)));
+    const int xFrom = std::max(0, static_cast<int>(std::ceil(x0 + 0.5 * dCell)));
+    const int xTo = std::min(gray.Width(), static_cast<int>(std::floor(x0 + (kCellsPerRow - 0.5) * dCell)));
+    if (xTo - xFrom < 2)
+        return false;
+    std::vector<Edge> row1 = RowEdges(gray.Row(yRow1) + xFrom, xTo - xFrom);
+    for (Edge& edge : row1)
+        edge.dPos += xFrom;
+    if (!EdgesOnGrid(row1, 0, static_cast<int>(row1.size()), grid))
+        return false;
 
     const int iRadiusX = std::max(0, static_cast<int>(dCell * 0.2));
     const int iRadiusY = std::max(0, static_cast<int>(dRow * 0.2));
