@@ -1,6 +1,10 @@
 #pragma once
 // The machine-readable stamp along a picture's top edge: the instant and the
-// camera as two rows of black and white cells, readable after scaling and JPEG.
+// camera as two rows of black and white cells. It reads in a picture shown as
+// small as 160x90, scaled smoothly or to the nearest pixel, stretched to any
+// aspect, beside other pictures with thin borders (a grid's screenshot) and after
+// JPEG at quality 75; the reader fits the cell grid to the whole row, so cells of
+// 3 to 5 px whose widths the scaling rounds still line up.
 
 #include <QImage>
 #include <QRect>

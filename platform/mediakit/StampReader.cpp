@@ -13,6 +13,9 @@ using namespace FrameStamp;
 constexpr int kThreshold = 128;
 constexpr int kMinContrast = 60;
 constexpr double kCellMargin = 0.2;   // a cell's level must clear the middle by this share of the contrast
+constexpr double kMinCell = 2.0;      // px: a stamp shown at 160 px has cells of 3.6
+constexpr double kMaxRowCells = 4.0;  // a row's height in cells, at most: a 16:9 picture stretched 5 times upright
+constexpr double kBoundarySlack = 0.2; // an edge lies this share of a cell (and 0.6 px) from its boundary, at most
 
 struct Edge
 {
@@ -46,17 +49,20 @@ public:
     }
 
     // Walks from (x, y) in direction iStep (+1 down, -1 up) while the colour stays
-    // as at the start; the sub-pixel edge where it changes, or the image border.
-    double VerticalEdge(int x, int y, int iStep) const
+    // as at the start; the sub-pixel edge where it changes, or the image border, or
+    // where the walk gives up after iMaxSteps.
+    double VerticalEdge(int x, int y, int iStep, int iMaxSteps) const
     {
         const bool bWhite = At(x, y) >= kThreshold;
         int yy = y;
-        while (true) {
+        for (int iSteps = 0;; ++iSteps) {
             const int next = yy + iStep;
             if (next < 0)
                 return 0.0;
             if (next >= Height())
                 return Height();
+            if (iSteps == iMaxSteps)
+                return next;
             if ((At(x, next) >= kThreshold) != bWhite) {
                 const int a = At(x, yy);
                 const int b = At(x, next);
@@ -91,15 +97,100 @@ bool SimilarSpan(double dSpan, double dCell)
     return std::abs(dSpan - dCell) <= 0.3 * dCell + 0.8;
 }
 
-// Decodes the stamp whose left edge is x0 with cells dCell wide, found on scanline y
-// inside its first row.
-bool DecodeAt(const CGrayImage& gray, double x0, double dCell, int y, StampInfo& info)
+// The cells' left edge and width, fitted by least squares to edges that lie on
+// known cell boundaries. Small tiles quantise every cell to whole pixels, so two
+// cells tell the width only to about half a pixel; the whole row tells it well.
+struct Grid
 {
+    double dX0 = 0.0;
+    double dCell = 0.0;
+};
+
+class CGridFit
+{
+public:
+    void Add(int iBoundary, double dPos)
+    {
+        const double n = iBoundary;
+        m_n += 1.0;
+        m_sn += n;
+        m_snn += n * n;
+        m_sp += dPos;
+        m_snp += n * dPos;
+    }
+    bool Solve(Grid& grid) const
+    {
+        const double d = m_n * m_snn - m_sn * m_sn;
+        if (m_n < 2 || std::abs(d) < 1e-9)
+            return false;
+        grid.dCell = (m_n * m_snp - m_sn * m_sp) / d;
+        grid.dX0 = (m_sp - grid.dCell * m_sn) / m_n;
+        return grid.dCell > 0;
+    }
+
+private:
+    double m_n = 0, m_sn = 0, m_snn = 0, m_sp = 0, m_snp = 0;
+};
+
+// Whether every edge in [iFrom, iTo) lies on a cell boundary of `grid`, as in a
+// stamp; a pattern of cells of another size drifts off it within a few cells.
+bool EdgesOnGrid(const std::vector<Edge>& edges, int iFrom, int iTo, const Grid& grid)
+{
+    const double dSlack = kBoundarySlack * grid.dCell + 0.6;
+    for (int i = iFrom; i < iTo; ++i) {
+        const double dBoundary = grid.dX0 + grid.dCell * std::round((edges[i].dPos - grid.dX0) / grid.dCell);
+        if (std::abs(edges[i].dPos - dBoundary) > dSlack)
+            return false;
+    }
+    return true;
+}
+
+// The grid of the stamp on scanline edges [iFirst, iLast]: the three start sync
+// edges (boundaries 1..3), the three end sync edges (boundaries 41..43) and every
+// edge between them that falls close to a boundary.
+bool FitGrid(const std::vector<Edge>& edges, int iFirst, int iLast, const CGrayImage& gray, int y, Grid& result)
+{
+    CGridFit fit;
+    for (int i = 0; i < 3; ++i) {
+        fit.Add(1 + i, edges[iFirst + i].dPos);
+        fit.Add(kCellsPerRow - 3 + i, edges[iLast - 2 + i].dPos);
+    }
+    Grid grid;
+    if (!fit.Solve(grid))
+        return false;
+    // Most candidates on busy pictures fail here, before the finer fit.
+    for (int iCell = 0; iCell < kCellsPerRow; ++iCell) {
+        if (iCell == kSyncCells)
+            iCell = kCellsPerRow - kSyncCells;
+        const int x = static_cast<int>(std::floor(grid.dX0 + grid.dCell * (iCell + 0.5)));
+        if (x < 0 || x >= gray.Width() || (gray.At(x, y) >= kThreshold) != details::IsSyncCellWhite(0, iCell))
+            return false;
+    }
+    CGridFit all = fit;
+    for (int i = iFirst + 3; i < iLast - 2; ++i) {
+        const double dCells = (edges[i].dPos - grid.dX0) / grid.dCell;
+        const double dBoundary = std::round(dCells);
+        if (std::abs(dCells - dBoundary) < 0.3)
+            all.Add(static_cast<int>(dBoundary), edges[i].dPos);
+    }
+    if (!all.Solve(result))
+        result = grid;
+    return EdgesOnGrid(edges, iFirst, iLast + 1, result);
+}
+
+// Decodes the stamp whose cells lie on `grid`, found on scanline y inside its first row.
+bool DecodeAt(const CGrayImage& gray, const Grid& grid, int y, StampInfo& info)
+{
+    const double x0 = grid.dX0;
+    const double dCell = grid.dCell;
     // The edge between the two rows, and each row's height, from the sync columns:
     // content above or below the band can only lengthen a run, so the shortest counts.
     std::vector<double> mids;
     double dTop = 1e9;
     double dBottom = 1e9;
+    // A row is under a cell high in a 16:9 picture shown at 16:9, more when stretched
+    // upright; the walks through the scene stop at kMaxRowCells.
+    const int iMaxRow = static_cast<int>(kMaxRowCells * dCell) + 4;
     for (int iCell = 0; iCell < kCellsPerRow; ++iCell) {
         if (iCell == kSyncCells)
             iCell = kCellsPerRow - kSyncCells;
@@ -108,13 +199,13 @@ bool DecodeAt(const CGrayImage& gray, double x0, double dCell, int y, StampInfo&
             return false;
         if ((gray.At(x, y) >= kThreshold) != details::IsSyncCellWhite(0, iCell))
             return false;
-        const double dMid = gray.VerticalEdge(x, y, +1);
+        const double dMid = gray.VerticalEdge(x, y, +1, iMaxRow);
         const int yBelow = static_cast<int>(std::floor(dMid + 0.5));
-        if (yBelow >= gray.Height())
+        if (yBelow >= gray.Height() || dMid - y >= iMaxRow)
             return false;
         mids.push_back(dMid);
-        dTop = std::min(dTop, dMid - gray.VerticalEdge(x, y, -1));
-        dBottom = std::min(dBottom, gray.VerticalEdge(x, yBelow, +1) - dMid);
+        dTop = std::min(dTop, dMid - gray.VerticalEdge(x, y, -1, iMaxRow));
+        dBottom = std::min(dBottom, gray.VerticalEdge(x, yBelow, +1, iMaxRow) - dMid);
     }
     std::sort(mids.begin(), mids.end());
     const double dMid = mids[mids.size() / 2];
@@ -124,6 +215,17 @@ bool DecodeAt(const CGrayImage& gray, double x0, double dCell, int y, StampInfo&
         return false;
     const double dRow = (dTop + dBottom) / 2.0;
     const double y0 = dMid - dTop;
+    // The second row's edges lie on the same grid, between the middles of its end cells.
+    const int yRow1 = std::min(gray.Height() - 1, static_cast<int>(std::floor(y0 + 1.5 * dRow)));
+    const int xFrom = std::max(0, static_cast<int>(std::ceil(x0 + 0.5 * dCell)));
+    const int xTo = std::min(gray.Width(), static_cast<int>(std::floor(x0 + (kCellsPerRow - 0.5) * dCell)));
+    if (xTo - xFrom < 2)
+        return false;
+    std::vector<Edge> row1 = RowEdges(gray.Row(yRow1) + xFrom, xTo - xFrom);
+    for (Edge& edge : row1)
+        edge.dPos += xFrom;
+    if (!EdgesOnGrid(row1, 0, static_cast<int>(row1.size()), grid))
+        return false;
 
     const int iRadiusX = std::max(0, static_cast<int>(dCell * 0.2));
     const int iRadiusY = std::max(0, static_cast<int>(dRow * 0.2));
@@ -184,6 +286,7 @@ std::vector<StampInfo> CStampReader::Read(const QImage& image)
             return y >= r.top() && y <= r.bottom() && x >= r.left() - 2 && x <= r.right() + 2;
         });
     };
+    constexpr int kAnchorCells = kCellsPerRow - 4;  // from the start sync's second edge to the end sync's second
     for (int y = 0; y < gray.Height(); ++y) {
         const std::vector<Edge> edges = RowEdges(gray.Row(y), gray.Width());
         const int n = static_cast<int>(edges.size());
@@ -193,30 +296,34 @@ std::vector<StampInfo> CStampReader::Read(const QImage& image)
                 continue;
             const double a = edges[k + 1].dPos - edges[k].dPos;
             const double b = edges[k + 2].dPos - edges[k + 1].dPos;
-            if (a < 1.5 || b < 1.5 || std::abs(a - b) > 0.3 * std::max(a, b) + 0.8)
+            if (a < kMinCell || b < kMinCell || std::abs(a - b) > 0.3 * std::max(a, b) + 1.2)
                 continue;
             const double dCell0 = (a + b) / 2.0;
-            if (k > 0 && edges[k].dPos - edges[k - 1].dPos < 0.6 * dCell0)
+            if (k > 0 && edges[k].dPos - edges[k - 1].dPos < 0.5 * dCell0)
                 continue;
             if (inBand(edges[k].dPos, y))
                 continue;
-            // End sync: black | white | black | white: edges at 41, 42 and 43 cells.
-            const double dExpected = edges[k + 1].dPos + 40.0 * dCell0;
-            const double dWindow = 0.06 * 40.0 * dCell0 + 1.0;
-            for (int m = k + 3; m + 1 < n; ++m) {
+            // End sync: black | white | black | white: edges at 41, 42 and 43 cells. Two
+            // cells of a small tile give the width to about half a pixel: a wide window,
+            // each candidate checked by its decode.
+            const double dExpected = edges[k + 1].dPos + kAnchorCells * dCell0;
+            const double dWindow = kAnchorCells * (0.6 + 0.06 * dCell0) + 1.0;
+            const auto first = std::lower_bound(edges.begin() + k + 3, edges.end(), dExpected - dWindow,
+                                                [](const Edge& e, double dPos) { return e.dPos < dPos; });
+            for (int m = std::max(k + 4, static_cast<int>(first - edges.begin())); m + 1 < n; ++m) {
                 if (edges[m].dPos > dExpected + dWindow)
                     break;
-                if (edges[m].dPos < dExpected - dWindow || edges[m].bToWhite)
+                if (edges[m].bToWhite)
                     continue;
                 if (!edges[m - 1].bToWhite || !edges[m + 1].bToWhite)
                     continue;
-                if (!SimilarSpan(edges[m].dPos - edges[m - 1].dPos, dCell0)
-                    || !SimilarSpan(edges[m + 1].dPos - edges[m].dPos, dCell0))
+                const double dCell = (edges[m].dPos - edges[k + 1].dPos) / kAnchorCells;
+                if (!SimilarSpan(edges[m].dPos - edges[m - 1].dPos, dCell)
+                    || !SimilarSpan(edges[m + 1].dPos - edges[m].dPos, dCell))
                     continue;
-                const double dCell = (edges[m].dPos - edges[k + 1].dPos) / 40.0;
-                const double x0 = edges[k + 1].dPos - 2.0 * dCell;
                 StampInfo info;
-                if (DecodeAt(gray, x0, dCell, y, info)) {
+                Grid grid;
+                if (FitGrid(edges, k, m + 1, gray, y, grid) && DecodeAt(gray, grid, y, info)) {
                     found.push_back(info);
                     bands.push_back(QRect(info.rect.x(), info.rect.y(), info.rect.width(),
                                           BandHeight(info.rect.height()) + 2));

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +27,11 @@ constexpr double kHorizon = 0.55;        // share of the panorama's height above
 constexpr int64_t kLapMs = 20000;        // the moving object goes round once in this time
 constexpr double kMaxZoom = 64.0;
 constexpr int kBuildings = 28;
+// The caption's font is 1/12 of a 16:9 frame's height (10 px in a 211x119 tile), so
+// that it and the stamp keep to the top fifth; narrower frames take it from the width.
+constexpr int kCaptionHeightFraction = 12;
+constexpr int kCaptionWidthFraction = 21;
+constexpr int kMinCaptionPixels = 9;
 
 QRgb ThermalColour(int iLevel)
 {
@@ -245,21 +251,29 @@ void CSyntheticCamera::RenderInto(QImage& image, int64_t i64Ms, const PtzView& v
         p.setRenderHint(QPainter::Antialiasing, false);
     }
 
-    // Name and on-screen time below the stamp band.
+    // Name and on-screen time below the stamp band, sized with the frame so that
+    // they stay readable in a small tile; a long name gives way to the time.
     const int iBand = FrameStamp::BandHeight(H);
     QFont font;
-    font.setPixelSize(std::max(9, H / 24));
+    font.setPixelSize(std::max(kMinCaptionPixels, std::min(H / kCaptionHeightFraction, W / kCaptionWidthFraction)));
+    // Bold strokes survive a tile's nearest-pixel scaling; condensed keeps the line short.
+    font.setBold(true);
+    font.setStretch(QFont::SemiCondensed);
     p.setFont(font);
     const QString strTime = QDateTime::fromMSecsSinceEpoch(i64Ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const int iFrame = static_cast<int>(((i64Ms % 1000) + 1000) % 1000 * m_iFps / 1000);
     const QString strClock = QStringLiteral("%1 #%2").arg(strTime).arg(iFrame, 2, 10, QLatin1Char('0'));
-    const int iMargin = std::max(2, H / 90);
-    const int iLine = font.pixelSize() + 2 * iMargin;
+    const QFontMetrics metrics(font);
+    const int iMargin = std::max(2, font.pixelSize() / 6);
+    const int iLine = metrics.height() + 1;
+    const int iClockWidth = metrics.horizontalAdvance(strClock);
+    const int iNameWidth = std::max(0, W - iClockWidth - 6 * iMargin);
     p.fillRect(QRect(0, iBand, W, iLine), QColor(0, 0, 0, 110));
     p.setPen(Qt::white);
-    p.drawText(QRect(iMargin * 2, iBand, W / 2, iLine), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromLocal8Bit(m_strName.c_str()));
-    p.drawText(QRect(W / 2, iBand, W / 2 - iMargin * 2, iLine), Qt::AlignRight | Qt::AlignVCenter, strClock);
+    p.drawText(QRect(2 * iMargin, iBand, iNameWidth, iLine), Qt::AlignLeft | Qt::AlignVCenter,
+               metrics.elidedText(QString::fromLocal8Bit(m_strName.c_str()), Qt::ElideRight, iNameWidth));
+    p.drawText(QRect(W - iClockWidth - 2 * iMargin, iBand, iClockWidth, iLine), Qt::AlignRight | Qt::AlignVCenter,
+               strClock);
     p.end();
 
     FrameStamp::Draw(image, image.rect(), m_iCameraID, i64Ms);

@@ -73,7 +73,6 @@ private slots:
         QVERIFY(!cameras.empty());
         for (int iCamera : cameras)
             QVERIFY2(iCamera >= 1 && iCamera <= 3, qPrintable(QString::number(iCamera)));
-        QEXPECT_FAIL("", "the reader finds only the stamp of camera 2 in the 2x2 preview shot", Continue);
         QCOMPARE(cameras, (std::set<int>{1, 2, 3}));
     }
 

@@ -59,6 +59,41 @@ double MeanDifference(const QImage& a, const QImage& b, int iSkipTop)
 
 constexpr int64_t kSomeInstant = 1798286400123LL; // 2026-12-26, a few ms past the second
 
+// How a tile gets its picture: scaled as an image, or painted into a window at a
+// fractional place as a video surface does, with or without smoothing.
+enum Scaling { kSmooth, kFast, kSurface, kSurfaceSmooth };
+
+void DrawTile(QPainter& painter, const QRectF& tile, const QImage& frame, int iScaling)
+{
+    switch (iScaling) {
+    case kSmooth:
+    case kFast:
+        painter.drawImage(tile.topLeft(), frame.scaled(tile.size().toSize(), Qt::IgnoreAspectRatio,
+                                                       iScaling == kSmooth ? Qt::SmoothTransformation : Qt::FastTransformation));
+        break;
+    default:
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, iScaling == kSurfaceSmooth);
+        painter.drawImage(tile, frame);
+        break;
+    }
+}
+
+// The rows of `a` and `b` (same size) from iTop down that differ anywhere: first and last, or -1.
+std::pair<int, int> DifferingRows(const QImage& a, const QImage& b, int iMinDifference, int iTop = 0)
+{
+    int iFirst = -1;
+    int iLast = -1;
+    for (int y = iTop; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) >= iMinDifference) {
+                if (iFirst < 0)
+                    iFirst = y;
+                iLast = y;
+                break;
+            }
+    return {iFirst, iLast};
+}
+
 } // namespace
 
 class tst_MediaKit : public QObject
@@ -69,9 +104,13 @@ private slots:
     void stampRoundTrip_data();
     void stampRoundTrip();
     void stampsOfSeveralTiles();
+    void stampSurvivesSmallTiles_data();
+    void stampSurvivesSmallTiles();
     void noStampWhereNoneIs_data();
     void noStampWhereNoneIs();
     void sceneShowsStampNameAndTime();
+    void captionIsReadableInASmallTile_data();
+    void captionIsReadableInASmallTile();
     void ptzMovesThePicture();
     void frameTimeFollowsTheFrameGrid();
     void maskUrl_data();
@@ -158,6 +197,87 @@ void tst_MediaKit::stampsOfSeveralTiles()
     }
 }
 
+void tst_MediaKit::stampSurvivesSmallTiles_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("tile");
+    QTest::addColumn<int>("scaling");
+    QTest::addColumn<bool>("grid");     // 2x2 tiles with 1 px borders, one tile 1 px off, as a preview dialog
+    QTest::addColumn<int>("quality");   // -1: no JPEG
+
+    const QSize k720(1280, 720);
+    const QSize k1080(1920, 1080);
+    const QSize kThermal(640, 512);
+    QTest::newRow("720p, 160x90, fast") << k720 << QSize(160, 90) << int(kFast) << false << -1;
+    QTest::newRow("720p, 160x90, smooth, q75") << k720 << QSize(160, 90) << int(kSmooth) << false << 75;
+    QTest::newRow("1080p, 160x90, surface, q75") << k1080 << QSize(160, 90) << int(kSurface) << false << 75;
+    QTest::newRow("720p, 176x99, fast, q75") << k720 << QSize(176, 99) << int(kFast) << false << 75;
+    QTest::newRow("640x360, 170x96, fast") << QSize(640, 360) << QSize(170, 96) << int(kFast) << false << -1;
+    QTest::newRow("720p, 192x108, surface, q75") << k720 << QSize(192, 108) << int(kSurface) << false << 75;
+    QTest::newRow("1080p, 211x119, fast, q75") << k1080 << QSize(211, 119) << int(kFast) << false << 75;
+    QTest::newRow("1080p, 211x119, smooth surface") << k1080 << QSize(211, 119) << int(kSurfaceSmooth) << false << -1;
+    QTest::newRow("720p, 211x119, surface, q75") << k720 << QSize(211, 119) << int(kSurface) << false << 75;
+    QTest::newRow("1080p stretched to 211x200, surface") << k1080 << QSize(211, 200) << int(kSurface) << false << 75;
+    QTest::newRow("720p squeezed to 300x90, fast, q75") << k720 << QSize(300, 90) << int(kFast) << false << 75;
+    QTest::newRow("640x512 to 211x119, surface, q75") << kThermal << QSize(211, 119) << int(kSurface) << false << 75;
+    QTest::newRow("640x512 to 160x128, smooth, q75") << kThermal << QSize(160, 128) << int(kSmooth) << false << 75;
+    QTest::newRow("grid: 1080p, 211x119, surface, q75") << k1080 << QSize(211, 119) << int(kSurface) << true << 75;
+    QTest::newRow("grid: 1080p, 211x200, surface (the dialog)") << k1080 << QSize(211, 200) << int(kSurface) << true << -1;
+    QTest::newRow("grid: 720p, 211x119, smooth surface, q75") << k720 << QSize(211, 119) << int(kSurfaceSmooth) << true << 75;
+    QTest::newRow("grid: 720p, 160x90, fast, q75") << k720 << QSize(160, 90) << int(kFast) << true << 75;
+    QTest::newRow("grid: 720p, 160x90, smooth") << k720 << QSize(160, 90) << int(kSmooth) << true << -1;
+    QTest::newRow("grid: 1080p, 176x99, surface, q75") << k1080 << QSize(176, 99) << int(kSurface) << true << 75;
+    QTest::newRow("grid: 1080p, 226x127, surface") << k1080 << QSize(226, 127) << int(kSurface) << true << -1;
+    QTest::newRow("grid: 640x360, 170x96, fast, q75") << QSize(640, 360) << QSize(170, 96) << int(kFast) << true << 75;
+}
+
+void tst_MediaKit::stampSurvivesSmallTiles()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, tile);
+    QFETCH(int, scaling);
+    QFETCH(bool, grid);
+    QFETCH(int, quality);
+
+    // Surfaces paint at fractional places, each tile at another; the second tile sits
+    // one pixel further right.
+    const int iTiles = grid ? 4 : 1;
+    QImage screen(2 * tile.width() + 24, 2 * tile.height() + 24, QImage::Format_RGB32);
+    screen.fill(QColor(30, 30, 36));
+    QPainter painter(&screen);
+    std::vector<QRectF> places;
+    for (int i = 0; i < iTiles; ++i) {
+        const double dOffset = scaling >= kSurface ? 0.1 + 0.3 * i : 0.0;
+        const double x = 11 + dOffset + (i % 2) * (tile.width() + 1) + (i == 1 ? 1 : 0);
+        const double y = 11 + dOffset + (i / 2) * (tile.height() + 1);
+        places.emplace_back(x, y, tile.width(), tile.height());
+        const CSyntheticCamera camera(i + 1, "Loading Bay", source, 25, i == 3);
+        DrawTile(painter, places.back(), camera.Render(kSomeInstant + 40 * i, PtzView{60.0 * i, 3, 1.0 + i}), scaling);
+    }
+    if (grid) {
+        // The borders between the tiles.
+        painter.fillRect(QRectF(11 + tile.width(), 11, 1, 2 * tile.height() + 1), QColor(90, 90, 100));
+        painter.fillRect(QRectF(11, 11 + tile.height(), 2 * tile.width() + 2, 1), QColor(90, 90, 100));
+    }
+    painter.end();
+    if (quality >= 0)
+        screen = JpegRoundTrip(screen, quality);
+
+    std::vector<StampInfo> stamps = CStampReader::Read(screen);
+    QCOMPARE(int(stamps.size()), iTiles);
+    std::sort(stamps.begin(), stamps.end(), [](const StampInfo& a, const StampInfo& b) { return a.iCameraID < b.iCameraID; });
+    for (int i = 0; i < iTiles; ++i) {
+        QCOMPARE(stamps[i].iCameraID, i + 1);
+        QCOMPARE(qint64(stamps[i].i64Ms), kSomeInstant + 40 * i);
+        // The height comes from the stamp's rows, each whole pixels high in a fast-scaled tile.
+        const QRect& got = stamps[i].rect;
+        const QRect want = places[i].toRect();
+        QVERIFY2(Near(got.x(), want.x(), 0, 2) && Near(got.y(), want.y(), 0, 2) && Near(got.width(), want.width(), 0.02)
+                     && Near(got.height(), want.height(), 0.05, FrameStamp::kRowFraction / 2),
+                 qPrintable(QStringLiteral("tile %1: %2,%3 %4x%5").arg(i).arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
+    }
+}
+
 void tst_MediaKit::noStampWhereNoneIs_data()
 {
     QTest::addColumn<QImage>("image");
@@ -192,6 +312,41 @@ void tst_MediaKit::noStampWhereNoneIs_data()
     cover.end();
     QTest::newRow("scene without stamp") << scene;
     QTest::newRow("null") << QImage();
+
+    // Small tiles of stampless scenes and of noise, as a preview grid shows them.
+    QImage tiles(2 * 211 + 3, 2 * 119 + 3, QImage::Format_RGB32);
+    tiles.fill(QColor(30, 30, 36));
+    QPainter tilePainter(&tiles);
+    tilePainter.drawImage(QRect(1, 1, 211, 119), scene);
+    tilePainter.drawImage(QRect(213, 1, 211, 119), noise);
+    tilePainter.drawImage(QRect(1, 121, 211, 119), cells);
+    tilePainter.drawImage(QRect(213, 121, 211, 119), plain);
+    tilePainter.end();
+    QTest::newRow("small tiles without stamps") << tiles;
+    QTest::newRow("small tiles without stamps, q75") << JpegRoundTrip(tiles, 75);
+
+    // A checkerboard of stamp cells: every sync cell holds, the checksum does not.
+    QImage board(1280, 720, QImage::Format_RGB32);
+    QPainter boardPainter(&board);
+    for (int y = 0; y < 720; y += 22)
+        for (int x = 0; x < 1280; x += 29)
+            boardPainter.fillRect(x, y, 29, 22, (x / 29 + y / 22) % 2 ? Qt::black : Qt::white);
+    boardPainter.end();
+    QTest::newRow("checkerboard") << board;
+    QTest::newRow("checkerboard, 211x119, q75") << JpegRoundTrip(board.scaled(211, 119), 75);
+
+    // A stamp with one data cell turned over, and one cut short on the right.
+    QImage flipped = CSyntheticCamera(3, "Hall", QSize(1280, 720), 25).Render(kSomeInstant);
+    const QRect cell(10 * 1280 / FrameStamp::kCellsPerRow, 0, 1280 / FrameStamp::kCellsPerRow,
+                     720 / FrameStamp::kRowFraction);
+    QPainter flip(&flipped);
+    flip.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    flip.fillRect(cell.adjusted(2, 2, -2, -2), Qt::white);
+    flip.end();
+    QTest::newRow("stamp with a wrong cell") << flipped;
+    QTest::newRow("stamp with a wrong cell, 211x119") << flipped.scaled(211, 119, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage whole = CSyntheticCamera(3, "Hall", QSize(1280, 720), 25).Render(kSomeInstant);
+    QTest::newRow("stamp cut short") << whole.copy(0, 0, 1200, 720);
 }
 
 void tst_MediaKit::noStampWhereNoneIs()
@@ -218,6 +373,43 @@ void tst_MediaKit::sceneShowsStampNameAndTime()
     const auto stamps = CStampReader::Read(thermal);
     QCOMPARE(int(stamps.size()), 1);
     QCOMPARE(stamps[0].iCameraID, 9);
+}
+
+void tst_MediaKit::captionIsReadableInASmallTile_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::newRow("720p") << QSize(1280, 720);
+    QTest::newRow("1080p") << QSize(1920, 1080);
+}
+
+void tst_MediaKit::captionIsReadableInASmallTile()
+{
+    // In a 211x119 tile the name and the time are at least 9 px high, below the
+    // stamp (which still reads) and within the top fifth of the picture.
+    QFETCH(QSize, source);
+    const QSize tile(211, 119);
+    auto shown = [&tile](const QImage& frame) {
+        return frame.scaled(tile, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const QImage unnamed = shown(CSyntheticCamera(4, "", source, 25).Render(kSomeInstant));
+    const QImage named = shown(CSyntheticCamera(4, "Hg", source, 25).Render(kSomeInstant));
+    // 10:59:59 against 11:00:00: every figure of the time changes.
+    const int64_t i64Before = QDateTime(QDate(2026, 12, 26), QTime(10, 59, 59)).toMSecsSinceEpoch();
+    const QImage before = shown(CSyntheticCamera(4, "", source, 25).Render(i64Before));
+    const QImage after = shown(CSyntheticCamera(4, "", source, 25).Render(i64Before + 1000));
+
+    const int iStampBottom = FrameStamp::BandHeight(tile.height());
+    const int iTopFifth = tile.height() / 5;
+    // The stamps of two instants differ too: the time is looked for below them.
+    for (const auto& rows : {DifferingRows(unnamed, named, 64), DifferingRows(before, after, 64, iStampBottom)}) {
+        QVERIFY(rows.first >= 0);
+        QVERIFY2(rows.second - rows.first + 1 >= 9, qPrintable(QStringLiteral("%1 px high").arg(rows.second - rows.first + 1)));
+        QVERIFY2(rows.first >= iStampBottom && rows.second < iTopFifth,
+                 qPrintable(QStringLiteral("rows %1 to %2").arg(rows.first).arg(rows.second)));
+    }
+    const auto stamps = CStampReader::Read(named);
+    QCOMPARE(int(stamps.size()), 1);
+    QCOMPARE(qint64(stamps[0].i64Ms), kSomeInstant);
 }
 
 void tst_MediaKit::ptzMovesThePicture()
