@@ -11,9 +11,9 @@
 // callback a preview made after its stop returned (notifications to observers, frame
 // draws, frames handed to the window), the notices that reached a tile or the floor's
 // observer afterwards, and the frames painted into a tile's window afterwards. A stop
-// returns after its stopped notice was delivered; the tile handles that notice from
-// its own queue on the GUI thread, so it is the one notice a tile may see after the
-// close. Any other late callback fails the run.
+// returns after its notices were delivered; a tile handles them from its own queue on
+// the GUI thread, so it may still see them (the stopped notice always) after the close.
+// A library callback or a frame painted after the close fails the run.
 //
 // KORVANE_BENCH_PREVIEW_CYCLES: opens and closes of each run (100; the first tenth,
 // at most 10, is the warm-up).
@@ -208,7 +208,6 @@ struct Run
     int64_t iLibraryLate = 0;       // the library's count over the run
     int iCyclesWithLate = 0;
     int64_t iNoticesLate = 0;       // that reached a tile or the floor's observer
-    int64_t iOtherNoticesLate = 0;  // of them, other than the stopped notice the tile had queued
     std::map<int, int64_t> noticesLate;
     int64_t iFramesPaintedLate = 0;
     double dRssBeforeMb = 0;
@@ -267,10 +266,8 @@ void Cycle(benchmark::State& state, Run& run, CLateLog& late, const std::functio
     run.iLibraryLate = libraryLate();
     run.noticesLate = late.Notices();
     run.iNoticesLate = CLateLog::Total(run.noticesLate);
-    const auto stopped = run.noticesLate.find(Lumivue::PREVIEW_STOPPED);
-    run.iOtherNoticesLate = run.iNoticesLate - (stopped == run.noticesLate.end() ? 0 : stopped->second);
     run.iFramesPaintedLate = late.iFramesPainted;
-    run.bChecked = run.iLibraryLate == 0 && run.iOtherNoticesLate == 0 && run.iFramesPaintedLate == 0;
+    run.bChecked = run.iLibraryLate == 0 && run.iFramesPaintedLate == 0;
     if (!run.bChecked)
         state.SkipWithError("callbacks arrived after the close had returned");
     state.counters["close_median_ms"] = run.dCloseMedianMs;
