@@ -1,4 +1,5 @@
 #include "PavoSDK.h"
+#include "PavoTime.h"
 
 #include "DeviceRegistry.h"
 #include "SimClock.h"
@@ -104,35 +105,7 @@ uint32_t ReadU32(const void* p, uint32_t dwOffset)
 
 PAVO_TIME DeviceTime(int64_t i64Offset)
 {
-    const time_t t = static_cast<time_t>(std::time(nullptr) + i64Offset);
-    struct tm local = {};
-    localtime_r(&t, &local);
-    PAVO_TIME record{};
-    record.dwYear = static_cast<uint32_t>(local.tm_year + 1900);
-    record.dwMonth = static_cast<uint32_t>(local.tm_mon + 1);
-    record.dwDay = static_cast<uint32_t>(local.tm_mday);
-    record.dwHour = static_cast<uint32_t>(local.tm_hour);
-    record.dwMinute = static_cast<uint32_t>(local.tm_min);
-    record.dwSecond = static_cast<uint32_t>(local.tm_sec);
-    return record;
-}
-
-// A device time record as seconds since 1970 (the device keeps local time).
-bool SecondsOf(const PAVO_TIME& record, int64_t& i64Seconds)
-{
-    if (record.dwMonth < 1 || record.dwMonth > 12 || record.dwDay < 1 || record.dwDay > 31 || record.dwHour > 23
-        || record.dwMinute > 59 || record.dwSecond > 59 || record.dwYear < 1970 || record.dwYear > 2100)
-        return false;
-    struct tm local = {};
-    local.tm_year = static_cast<int>(record.dwYear) - 1900;
-    local.tm_mon = static_cast<int>(record.dwMonth) - 1;
-    local.tm_mday = static_cast<int>(record.dwDay);
-    local.tm_hour = static_cast<int>(record.dwHour);
-    local.tm_min = static_cast<int>(record.dwMinute);
-    local.tm_sec = static_cast<int>(record.dwSecond);
-    local.tm_isdst = -1;
-    i64Seconds = static_cast<int64_t>(mktime(&local));
-    return true;
+    return PavoTimeFromSeconds(static_cast<int64_t>(std::time(nullptr)) + i64Offset);
 }
 
 // The PTZ head of a channel, or the error why there is none.
@@ -282,7 +255,7 @@ bool PAVO_SetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, const 
         PAVO_TIME record;
         std::memcpy(&record, lpInBuffer, sizeof(record));
         int64_t i64Seconds = 0;
-        if (!SecondsOf(record, i64Seconds))
+        if (!PavoTimeToSeconds(record, i64Seconds))
             return call.Done(PAVO_ERROR_PARAMETER);
         device.SetTimeOffset(i64Seconds - static_cast<int64_t>(std::time(nullptr)));
         return call.Done(PAVO_NOERROR);
