@@ -592,12 +592,20 @@ private slots:
         // Stopping the playback finishes a running clip first.
         m_pObserver->Clear();
         QVERIFY(m_pPlayback->StartClips());
-        QTRY_VERIFY(Retrova::Simulation::FramesShown(m_pPlayback.get()) > shown + 40);
+        // Counted from the start of this clip: the frames shown before it (the probe
+        // above may take long) are in no clip, and a clip of none fails.
+        const uint64_t clipFrom = Retrova::Simulation::FramesShown(m_pPlayback.get());
+        QTRY_VERIFY(Retrova::Simulation::FramesShown(m_pPlayback.get()) > clipFrom + 20);
         m_pPlayback->StopPlayback();
         const std::vector<int> codes = m_pObserver->Codes();
-        QCOMPARE(std::vector<int>(codes.end() - 3, codes.end()),
-                 (std::vector<int>{Retrova::PLAYBACK_CLIP_STOPPED, Retrova::PLAYBACK_CLIP_FINISHED,
-                                   Retrova::PLAYBACK_STOPPED}));
+        QStringList seen;
+        for (int iCode : codes)
+            seen << QString::number(iCode);
+        QVERIFY2(codes.size() >= 3, qPrintable(seen.join(' ')));
+        QVERIFY2(std::vector<int>(codes.end() - 3, codes.end())
+                     == (std::vector<int>{Retrova::PLAYBACK_CLIP_STOPPED, Retrova::PLAYBACK_CLIP_FINISHED,
+                                          Retrova::PLAYBACK_STOPPED}),
+                 qPrintable(seen.join(' ')));
     }
 
     // Smart play: fast outside the events, the events' own speed inside them.
