@@ -652,6 +652,57 @@ private slots:
         QCOMPARE(Stamp(picture), Retrova::Simulation::LastFrameTimeMs(m_pPlayback.get()));
         QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_SNAPSHOT));
     }
+    // Every call may come from any thread: two plain threads (the thread sanitizer
+    // watches both), one starting and stopping, one changing the view meanwhile.
+    void viewChangedWhileStartingAndStopping()
+    {
+        constexpr int kRounds = 20;
+        SetFiles({{kT0, kT0 + 3600000, 0}});
+        QWidget other;
+        other.resize(160, 90);
+        other.show();
+        const WId hOther = other.winId();
+        Sonivar::Sharp dot;
+        dot.iType = Sonivar::Sharp::FilledDot;
+        dot.vcPoints = {{10, 10}, {20, 20}};
+        std::atomic<bool> bRunning{true};
+        std::atomic<int> iStarted{0};
+        std::thread viewer([&] {
+            bool bOn = false;
+            while (bRunning) {
+                bOn = !bOn;
+                m_pPlayback->DisplayOnAnotherWindow(0, hOther, bOn);
+                m_pPlayback->SetRegion(bOn ? std::vector<Sonivar::Sharp>{dot} : std::vector<Sonivar::Sharp>{}, 0);
+                m_pPlayback->SetDisplayRegion(0.f, 0.f, bOn ? 0.5f : 1.f, 1.f);
+                m_pPlayback->RefreshPlay();
+                m_pPlayback->Pause(bOn);
+                m_pPlayback->GetOSDTime();
+                std::this_thread::yield();
+            }
+            m_pPlayback->DisplayOnAnotherWindow(0, hOther, false);
+        });
+        std::thread starter([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                if (Play(kT0 + i * 1000))
+                    ++iStarted;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                m_pPlayback->StopPlayback();
+            }
+            bRunning = false;
+        });
+        starter.join();
+        viewer.join();
+        QCOMPARE(iStarted.load(), kRounds);
+        QVERIFY(!m_pPlayback->IsPlaybacking());
+        // Still whole: it plays again after all that.
+        m_pObserver->Clear();
+        QVERIFY(Play(kT0));
+        QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_PLAYING));
+        QVERIFY(m_pPlayback->SetDisplayRegion(0.f, 0.f, 1.f, 1.f));
+        QTRY_VERIFY(Shown() >= kT0);
+        m_pPlayback->StopPlayback();
+        QCOMPARE(m_pObserver->Codes().back(), int(Retrova::PLAYBACK_STOPPED));
+    }
 };
 
 QTEST_MAIN(TestRetrovaPlayback)
