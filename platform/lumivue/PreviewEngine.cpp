@@ -171,6 +171,9 @@ bool CPreviewEngine::Start(WId hWnd, int iStreamType, const Source& source)
         for (const auto& kind : m_shapes)
             shapes.insert(shapes.end(), kind.second.begin(), kind.second.end());
         m_slot->SetShapes(std::move(shapes));
+        // Under the lock: another thread may turn the display or stop meanwhile.
+        if (!m_bDisplay)
+            m_slot->SetDisplay(false);
         m_bPictureShown = false;
         m_bLost = false;
         m_i64NextFrameMs = 0;
@@ -185,8 +188,6 @@ bool CPreviewEngine::Start(WId hWnd, int iStreamType, const Source& source)
             m_decoder = std::thread(&CPreviewEngine::DecodeLoop, this, source.media.strUrl, m_uGeneration);
         }
     }
-    if (!m_bDisplay)
-        m_slot->SetDisplay(false);
     m_wake.notify_all();
     return true;
 }

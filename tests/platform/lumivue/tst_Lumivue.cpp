@@ -280,6 +280,7 @@ private slots:
     void urlStreamShowsFramesAndReconnects();
     void urlRecordingCopiesTheStream();
     void stopNeverWaitsForADeadNetwork();
+    void displayTurnedWhileStartingAndStopping();
 
 private:
     std::unique_ptr<CPaintLog> m_pPaints;
@@ -1130,5 +1131,45 @@ void tst_Lumivue::stopNeverWaitsForADeadNetwork()
     Simulation::SetStreamStallTimeoutMs(5000);
 }
 
+// Start, stop and display come from any thread: here two plain threads (the thread
+// sanitizer watches both), one starting and stopping, one turning the display.
+void tst_Lumivue::displayTurnedWhileStartingAndStopping()
+{
+    constexpr int kRounds = 30;
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    const WId hWnd = tile.Handle();
+    std::atomic<bool> bRunning{true};
+    std::atomic<int> iStarted{0};
+    std::thread turner([&] {
+        bool bShow = false;
+        while (bRunning) {
+            preview.Display(bShow);
+            bShow = !bShow;
+            std::this_thread::yield();
+        }
+        preview.Display(true);
+    });
+    std::thread starter([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            if (preview.StartPreview(hWnd, kStreamCode))
+                ++iStarted;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            preview.StopPreview();
+        }
+        bRunning = false;
+    });
+    starter.join();
+    turner.join();
+    QCOMPARE(iStarted.load(), kRounds);
+    QVERIFY(!preview.IsPreview());
+    // Still whole: it shows again after all that.
+    QVERIFY(preview.StartPreview(hWnd, kStreamCode));
+    QTRY_VERIFY(m_pPaints->Count(hWnd) > 3);
+    QVERIFY(preview.StopPreview());
+}
+
 QTEST_MAIN(tst_Lumivue)
 #include "tst_Lumivue.moc"
+

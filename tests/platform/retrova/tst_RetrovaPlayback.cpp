@@ -592,12 +592,20 @@ private slots:
         // Stopping the playback finishes a running clip first.
         m_pObserver->Clear();
         QVERIFY(m_pPlayback->StartClips());
-        QTRY_VERIFY(Retrova::Simulation::FramesShown(m_pPlayback.get()) > shown + 40);
+        // Counted from the start of this clip: the frames shown before it (the probe
+        // above may take long) are in no clip, and a clip of none fails.
+        const uint64_t clipFrom = Retrova::Simulation::FramesShown(m_pPlayback.get());
+        QTRY_VERIFY(Retrova::Simulation::FramesShown(m_pPlayback.get()) > clipFrom + 20);
         m_pPlayback->StopPlayback();
         const std::vector<int> codes = m_pObserver->Codes();
-        QCOMPARE(std::vector<int>(codes.end() - 3, codes.end()),
-                 (std::vector<int>{Retrova::PLAYBACK_CLIP_STOPPED, Retrova::PLAYBACK_CLIP_FINISHED,
-                                   Retrova::PLAYBACK_STOPPED}));
+        QStringList seen;
+        for (int iCode : codes)
+            seen << QString::number(iCode);
+        QVERIFY2(codes.size() >= 3, qPrintable(seen.join(' ')));
+        QVERIFY2(std::vector<int>(codes.end() - 3, codes.end())
+                     == (std::vector<int>{Retrova::PLAYBACK_CLIP_STOPPED, Retrova::PLAYBACK_CLIP_FINISHED,
+                                          Retrova::PLAYBACK_STOPPED}),
+                 qPrintable(seen.join(' ')));
     }
 
     // Smart play: fast outside the events, the events' own speed inside them.
@@ -643,6 +651,57 @@ private slots:
         QVERIFY(!picture.isNull());
         QCOMPARE(Stamp(picture), Retrova::Simulation::LastFrameTimeMs(m_pPlayback.get()));
         QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_SNAPSHOT));
+    }
+    // Every call may come from any thread: two plain threads (the thread sanitizer
+    // watches both), one starting and stopping, one changing the view meanwhile.
+    void viewChangedWhileStartingAndStopping()
+    {
+        constexpr int kRounds = 20;
+        SetFiles({{kT0, kT0 + 3600000, 0}});
+        QWidget other;
+        other.resize(160, 90);
+        other.show();
+        const WId hOther = other.winId();
+        Sonivar::Sharp dot;
+        dot.iType = Sonivar::Sharp::FilledDot;
+        dot.vcPoints = {{10, 10}, {20, 20}};
+        std::atomic<bool> bRunning{true};
+        std::atomic<int> iStarted{0};
+        std::thread viewer([&] {
+            bool bOn = false;
+            while (bRunning) {
+                bOn = !bOn;
+                m_pPlayback->DisplayOnAnotherWindow(0, hOther, bOn);
+                m_pPlayback->SetRegion(bOn ? std::vector<Sonivar::Sharp>{dot} : std::vector<Sonivar::Sharp>{}, 0);
+                m_pPlayback->SetDisplayRegion(0.f, 0.f, bOn ? 0.5f : 1.f, 1.f);
+                m_pPlayback->RefreshPlay();
+                m_pPlayback->Pause(bOn);
+                m_pPlayback->GetOSDTime();
+                std::this_thread::yield();
+            }
+            m_pPlayback->DisplayOnAnotherWindow(0, hOther, false);
+        });
+        std::thread starter([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                if (Play(kT0 + i * 1000))
+                    ++iStarted;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                m_pPlayback->StopPlayback();
+            }
+            bRunning = false;
+        });
+        starter.join();
+        viewer.join();
+        QCOMPARE(iStarted.load(), kRounds);
+        QVERIFY(!m_pPlayback->IsPlaybacking());
+        // Still whole: it plays again after all that.
+        m_pObserver->Clear();
+        QVERIFY(Play(kT0));
+        QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_PLAYING));
+        QVERIFY(m_pPlayback->SetDisplayRegion(0.f, 0.f, 1.f, 1.f));
+        QTRY_VERIFY(Shown() >= kT0);
+        m_pPlayback->StopPlayback();
+        QCOMPARE(m_pObserver->Codes().back(), int(Retrova::PLAYBACK_STOPPED));
     }
 };
 
