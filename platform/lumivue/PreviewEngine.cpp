@@ -16,6 +16,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace Lumivue {
 
@@ -223,6 +224,7 @@ bool CPreviewEngine::Stop()
         m_bPictureShown = false;
         m_bSound = false;
         m_lastFrame = QImage();
+        m_spareFrames = {};
         m_iPort = -1;
         PreviewNotifyInfo stopped;
         stopped.iCode = PREVIEW_STOPPED;
@@ -760,7 +762,7 @@ void CPreviewEngine::RenderFrame(uint64_t uGeneration)
         || m_pCamera->Fps() != source.media.iFps)
         m_pCamera = std::make_unique<MediaKit::CSyntheticCamera>(source.iCameraID, source.strName, source.media);
     const int64_t i64Frame = m_pCamera->FrameTime(NowMs());
-    QImage frame;
+    QImage frame = TakeSpareFrame();
     MediaKit::PtzView view = Simulation::CurrentPtzView(source.iLoginID, source.iChannel);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -775,6 +777,30 @@ void CPreviewEngine::RenderFrame(uint64_t uGeneration)
         m_i64NextFrameMs = m_pCamera->FrameTime(i64Frame + (1000 + iFps - 1) / iFps);
     }
     Deliver(std::move(frame), i64Frame, uGeneration);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    KeepForReuse(m_lastFrame);
+}
+
+QImage CPreviewEngine::TakeSpareFrame()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (QImage& image : m_spareFrames) {
+        if (!image.isNull() && image.isDetached())
+            return std::exchange(image, QImage());
+    }
+    return QImage();
+}
+
+void CPreviewEngine::KeepForReuse(const QImage& frame)
+{
+    if (frame.isNull())
+        return;
+    for (QImage& image : m_spareFrames) {
+        if (image.isNull() || image.isDetached() || image.cacheKey() == frame.cacheKey()) {
+            image = frame;
+            return;
+        }
+    }
 }
 
 void CPreviewEngine::Deliver(QImage frame, int64_t i64FrameMs, uint64_t uGeneration)

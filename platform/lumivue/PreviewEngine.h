@@ -11,6 +11,7 @@
 #include <QtGui/qwindowdefs.h>
 
 #include <atomic>
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -99,6 +100,8 @@ private:
     void Dispatch(const PreviewNotifyInfo& info);
     void RenderFrame(uint64_t uGeneration);
     void Deliver(QImage frame, int64_t i64FrameMs, uint64_t uGeneration);
+    QImage TakeSpareFrame();
+    void KeepForReuse(const QImage& frame);
     void DecodeLoop(std::string strUrl, uint64_t uGeneration);
     void PushNotification(int iCode, int iErrorModule = 0, int iErrorCode = 0, const std::string& strText = {});
     bool OnWorker() const { return std::this_thread::get_id() == m_workerID; }
@@ -117,6 +120,9 @@ private:
     std::thread::id m_workerID;
     bool m_bQuit = false;
     bool m_bDispatching = false;      // a popped notification is on its way to the observers
+    // Frames already shown, kept to be drawn into again once nobody else holds them,
+    // so a running preview allocates no frame after its first few (with m_mutex).
+    std::array<QImage, 3> m_spareFrames;
 
     std::deque<PreviewNotifyInfo> m_notifications;
     std::vector<CPreviewObserver*> m_observers;
