@@ -26,6 +26,14 @@ constexpr uint8_t kCalibPoint = 0;
 constexpr uint8_t kMaxRuleId = 255;
 constexpr uint32_t kMinRegionPoints = 3;
 
+// A buffer for a structure of dwNeeded bytes.
+uint32_t CheckBuffer(const void* p, uint32_t dwSize, uint32_t dwNeeded)
+{
+    if (!p)
+        return PAVO_ERROR_PARAMETER;
+    return dwSize < dwNeeded ? PAVO_ERROR_BUFFER_TOO_SMALL : PAVO_NOERROR;
+}
+
 // One SDK call: holds the registry's lock, checks what every call checks, and
 // journals the call with its outcome.
 class CCall
@@ -59,6 +67,16 @@ public:
     // Only the bytes the device reads or writes, never past a layout.
     void Input(const void* p, uint32_t dwSize) { Copy(m_entry.input, p, dwSize); }
     void Output(const void* p, uint32_t dwSize) { Copy(m_entry.output, p, dwSize); }
+    // Journals the bytes of a T the device reads and copies them out; 0 when p holds one.
+    template <typename T>
+    uint32_t ReadInput(const void* p, uint32_t dwSize, T& record)
+    {
+        Input(p, std::min<uint32_t>(dwSize, sizeof(T)));
+        if (const uint32_t dwError = CheckBuffer(p, dwSize, sizeof(T)))
+            return dwError;
+        std::memcpy(&record, p, sizeof(T));
+        return PAVO_NOERROR;
+    }
 
     // Lets go of the lock for work that takes it itself (stream threads).
     void Release() { m_lock.unlock(); }
@@ -87,14 +105,6 @@ private:
     std::unique_lock<std::mutex> m_lock;
     PavoSDK::Simulation::JournalEntry m_entry;
 };
-
-// A buffer for a structure of dwNeeded bytes.
-uint32_t CheckBuffer(const void* p, uint32_t dwSize, uint32_t dwNeeded)
-{
-    if (!p)
-        return PAVO_ERROR_PARAMETER;
-    return dwSize < dwNeeded ? PAVO_ERROR_BUFFER_TOO_SMALL : PAVO_NOERROR;
-}
 
 uint32_t ReadU32(const void* p, uint32_t dwOffset)
 {
@@ -249,11 +259,9 @@ bool PAVO_SetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, const 
     CDevice& device = call.Device();
     switch (dwCommand) {
     case PAVO_SET_TIMECFG: {
-        call.Input(lpInBuffer, std::min<uint32_t>(dwInBufferSize, sizeof(PAVO_TIME)));
-        if (const uint32_t dwError = CheckBuffer(lpInBuffer, dwInBufferSize, sizeof(PAVO_TIME)))
-            return call.Done(dwError);
         PAVO_TIME record;
-        std::memcpy(&record, lpInBuffer, sizeof(record));
+        if (const uint32_t dwError = call.ReadInput(lpInBuffer, dwInBufferSize, record))
+            return call.Done(dwError);
         int64_t i64Seconds = 0;
         if (!PavoTimeToSeconds(record, i64Seconds))
             return call.Done(PAVO_ERROR_PARAMETER);
@@ -263,14 +271,12 @@ bool PAVO_SetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, const 
     case PAVO_SET_ZERO_ZOOMCFG: {
         if (!device.Setup().bZeroChannel)
             return call.Done(PAVO_ERROR_NOT_SUPPORTED);
-        call.Input(lpInBuffer, std::min<uint32_t>(dwInBufferSize, sizeof(PAVO_ZERO_ZOOMCFG)));
-        if (const uint32_t dwError = CheckBuffer(lpInBuffer, dwInBufferSize, sizeof(PAVO_ZERO_ZOOMCFG)))
+        PAVO_ZERO_ZOOMCFG record;
+        if (const uint32_t dwError = call.ReadInput(lpInBuffer, dwInBufferSize, record))
             return call.Done(dwError);
         CDevice::Channel* pChannel = device.FindChannel(lChannel);
         if (!pChannel)
             return call.Done(PAVO_ERROR_CHANNEL);
-        PAVO_ZERO_ZOOMCFG record;
-        std::memcpy(&record, lpInBuffer, sizeof(record));
         pChannel->zeroZoom.fX = record.fX;
         pChannel->zeroZoom.fY = record.fY;
         pChannel->zeroZoom.byState = record.byState;
@@ -279,13 +285,13 @@ bool PAVO_SetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, const 
     case PAVO_EAGLE_EYE_SWITCH: {
         if (!device.Setup().bEagleEye)
             return call.Done(PAVO_ERROR_NOT_SUPPORTED);
-        call.Input(lpInBuffer, std::min<uint32_t>(dwInBufferSize, sizeof(PAVO_EAGLE_EYE_PARAM)));
-        if (const uint32_t dwError = CheckBuffer(lpInBuffer, dwInBufferSize, sizeof(PAVO_EAGLE_EYE_PARAM)))
+        PAVO_EAGLE_EYE_PARAM record;
+        if (const uint32_t dwError = call.ReadInput(lpInBuffer, dwInBufferSize, record))
             return call.Done(dwError);
         CDevice::Channel* pChannel = device.FindChannel(lChannel);
         if (!pChannel)
             return call.Done(PAVO_ERROR_CHANNEL);
-        std::memcpy(&pChannel->eagleEye, lpInBuffer, sizeof(PAVO_EAGLE_EYE_PARAM));
+        pChannel->eagleEye = record;
         return call.Done(PAVO_NOERROR);
     }
     default:
