@@ -370,6 +370,7 @@ void TestLiveViewController::recordingIsAPlayableRenamedFile()
 
     const qint64 i64StartMs = QDateTime::currentMSecsSinceEpoch();
     QVERIFY(m_pController->StartRecord());
+    const qint64 i64StartDoneMs = QDateTime::currentMSecsSinceEpoch();
     QCOMPARE(m_pController->GetRecordType(), 6);
     QVERIFY(m_pController->StartRecord());   // already recording: still true
     const int64_t i64Delivered = PreviewSim::FramesDelivered(m_pController->Preview());
@@ -413,7 +414,8 @@ void TestLiveViewController::recordingIsAPlayableRenamedFile()
     const double dDuration = QRegularExpression(QStringLiteral("duration=([0-9.]+)")).match(strProbe).captured(1).toDouble();
     const int iFrames = QRegularExpression(QStringLiteral("nb_read_frames=(\\d+)")).match(strProbe).captured(1).toInt();
     QVERIFY2(iFrames >= 50, qPrintable(strProbe));
-    QVERIFY2(qAbs(dDuration * 1000.0 - iFrames * kFrameMs) <= kFrameMs, qPrintable(strProbe));
+    // Never more frames than the recorded time holds (no frame written twice).
+    QVERIFY2(iFrames * kFrameMs <= dDuration * 1000.0 + kFrameMs, qPrintable(strProbe));
 
     // The first and the last picture carry the instants the recording began and ended.
     MediaKit::CMediaDecoder decoder;
@@ -421,27 +423,39 @@ void TestLiveViewController::recordingIsAPlayableRenamedFile()
     QImage image;
     int64_t i64Pts = 0;
     std::vector<int64_t> stamps;
+    std::vector<int64_t> ptss;
     while (decoder.ReadFrame(image, i64Pts)) {
         const std::vector<MediaKit::StampInfo> found = MediaKit::CStampReader::Read(image);
         QVERIFY(!found.empty());
         QCOMPARE(found.front().iCameraID, kPlainCamera);
         stamps.push_back(found.front().i64Ms);
+        ptss.push_back(i64Pts);
     }
     QCOMPARE(static_cast<int>(stamps.size()), iFrames);
     const int64_t i64First = stamps.front();
     const int64_t i64Last = stamps.back();
-    // Every frame of the recorded time is there: the stamps step one frame at a time.
-    for (size_t i = 1; i < stamps.size(); ++i)
-        QVERIFY2(stamps[i] - stamps[i - 1] <= kFrameMs + kFrameMs / 2, qPrintable(QString::number(i)));
+    // Each picture sits on the file's time line where its instant falls: a live preview that
+    // falls behind on a loaded machine skips frames, and the file then shows the gap as time
+    // passing, not as pictures running fast.
+    for (size_t i = 1; i < stamps.size(); ++i) {
+        QVERIFY2(stamps[i] > stamps[i - 1], qPrintable(QString::number(i)));
+        QVERIFY2(qAbs((ptss[i] - ptss.front()) - (stamps[i] - i64First)) <= kFrameMs / 2,
+                 qPrintable(QStringLiteral("frame %1: pts %2 ms, stamp %3 ms after the first")
+                                .arg(i).arg(ptss[i] - ptss.front()).arg(stamps[i] - i64First)));
+    }
     QVERIFY2(qAbs((i64Last - i64First + kFrameMs) - dDuration * 1000.0) <= kFrameMs, qPrintable(strProbe));
     // The file lasts as long as the recording did, within one frame; its first and last
     // pictures are those of the recording's start and stop (a picture is rendered on the
     // frame grid, then written on the preview's thread: half a frame more for that).
-    const qint64 i64WallMs = i64StopMs - i64StartMs;
-    QVERIFY2(qAbs(dDuration * 1000.0 - i64WallMs) <= kFrameMs,
-             qPrintable(QStringLiteral("duration %1 ms, recorded %2 ms").arg(dDuration * 1000.0).arg(i64WallMs)));
+    // The recording began while StartRecord ran and ended while StopLocalRecord ran, so its
+    // length lies between the shortest and the longest span those calls allow.
+    const qint64 i64ShortestMs = i64StopCallMs - i64StartDoneMs;
+    const qint64 i64LongestMs = i64StopMs - i64StartMs;
+    QVERIFY2(dDuration * 1000.0 >= i64ShortestMs - kFrameMs && dDuration * 1000.0 <= i64LongestMs + kFrameMs,
+             qPrintable(QStringLiteral("duration %1 ms, recorded between %2 and %3 ms")
+                            .arg(dDuration * 1000.0).arg(i64ShortestMs).arg(i64LongestMs)));
     const int64_t i64Slack = kFrameMs + kFrameMs / 2;
-    QVERIFY2(i64First >= i64StartMs - kFrameMs && i64First <= i64StartMs + i64Slack,
+    QVERIFY2(i64First >= i64StartMs - kFrameMs && i64First <= i64StartDoneMs + i64Slack,
              qPrintable(QStringLiteral("first %1 start %2").arg(i64First).arg(i64StartMs)));
     QVERIFY2(i64Last <= i64StopMs && i64Last >= i64StopCallMs - i64Slack,
              qPrintable(QStringLiteral("last %1 stop %2").arg(i64Last).arg(i64StopMs)));
