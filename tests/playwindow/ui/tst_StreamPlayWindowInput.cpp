@@ -53,8 +53,6 @@ constexpr int kZeroChannelCamera = 4;
 constexpr int kWaitMs = 10000;
 // One lens step of the wheel is two waits of 100 ms.
 constexpr int kWheelStepMs = 200;
-// A handler that does not wait returns well within this.
-constexpr int kPromptMs = 100;
 
 const char kSite[] = R"({ "cameras": [
   { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
@@ -68,19 +66,33 @@ const char kSite[] = R"({ "cameras": [
 
 const QList<int> kItems = {4, 9, 10, 11, 16, 30, 31, 32};
 
-// Sends a wheel turn to the widget; the time the handler took.
-qint64 Wheel(QWidget* pWidget, int iDelta, bool bVertical = true, bool* pAccepted = nullptr)
+// What a wheel turn sent to a widget did: the time its handler took, whether the
+// handler ran a nested event loop (a lens step waits in one, a dropped turn does
+// not), and whether it took the event.
+struct CWheelResult
+{
+    qint64 i64Ms = -1;
+    bool bSpun = false;
+    bool bAccepted = false;
+};
+
+CWheelResult Wheel(QWidget* pWidget, int iDelta, bool bVertical = true)
 {
     const QPoint pos(40, 40);
     const QPoint angle = bVertical ? QPoint(0, iDelta) : QPoint(iDelta, 0);
     QWheelEvent wheel(QPointF(pos), QPointF(pWidget->mapToGlobal(pos)), QPoint(), angle, Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    CWheelResult result;
+    // Runs only if something spins the event loop before the handler returns.
+    auto pSpun = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [pSpun] { *pSpun = true; });
     QElapsedTimer timer;
     timer.start();
     QApplication::sendEvent(pWidget, &wheel);
-    if (pAccepted)
-        *pAccepted = wheel.isAccepted();
-    return timer.elapsed();
+    result.i64Ms = timer.elapsed();
+    result.bSpun = *pSpun;
+    result.bAccepted = wheel.isAccepted();
+    return result;
 }
 
 void MoveWithLeftButton(QWidget* pWidget, const QPoint& pos)
@@ -538,29 +550,29 @@ void TestStreamPlayWindowInput::wheelLensStep()
     m_pTile->MenuMgr()->SetWindowPTZState(windowPtz);
     m_pTile->MenuMgr()->SetEZoomState(digitalZoom);
     for (const int iDelta : {120, -120}) {
-        const qint64 i64Ms = Wheel(m_pTile, iDelta, vertical);
+        const CWheelResult wheel = Wheel(m_pTile, iDelta, vertical);
+        QCOMPARE(wheel.bSpun, step);
         if (step)
-            QVERIFY2(i64Ms >= kWheelStepMs - 5, qPrintable(QString::number(i64Ms)));
-        else
-            QVERIFY2(i64Ms < kPromptMs, qPrintable(QString::number(i64Ms)));
+            QVERIFY2(wheel.i64Ms >= kWheelStepMs - 5, qPrintable(QString::number(wheel.i64Ms)));
     }
 }
 
 void TestStreamPlayWindowInput::wheelTurnDuringStepIsDropped()
 {
     NewTile();
-    qint64 i64Inner = -1;
-    bool bInnerAccepted = true;
-    QTimer::singleShot(50, m_pTile, [&] { i64Inner = Wheel(m_pTile, 120, true, &bInnerAccepted); });
-    const qint64 i64Outer = Wheel(m_pTile, 120);
-    QVERIFY2(i64Outer >= kWheelStepMs - 5, qPrintable(QString::number(i64Outer)));
+    CWheelResult inner;
+    QTimer::singleShot(50, m_pTile, [&] { inner = Wheel(m_pTile, 120); });
+    const CWheelResult outer = Wheel(m_pTile, 120);
+    QVERIFY(outer.bSpun);
+    QVERIFY2(outer.i64Ms >= kWheelStepMs - 5, qPrintable(QString::number(outer.i64Ms)));
     // The turn during the step returned at once and was left for the parent.
-    QVERIFY(i64Inner >= 0);
-    QVERIFY2(i64Inner < kPromptMs, qPrintable(QString::number(i64Inner)));
-    QVERIFY(!bInnerAccepted);
+    QVERIFY(inner.i64Ms >= 0);
+    QVERIFY(!inner.bSpun);
+    QVERIFY(!inner.bAccepted);
     // After the step the next turn runs a step of its own.
-    const qint64 i64Next = Wheel(m_pTile, -120);
-    QVERIFY2(i64Next >= kWheelStepMs - 5, qPrintable(QString::number(i64Next)));
+    const CWheelResult next = Wheel(m_pTile, -120);
+    QVERIFY(next.bSpun);
+    QVERIFY2(next.i64Ms >= kWheelStepMs - 5, qPrintable(QString::number(next.i64Ms)));
 }
 
 void TestStreamPlayWindowInput::tileDeletedDuringWheelStep_data()
@@ -594,8 +606,7 @@ void TestStreamPlayWindowInput::tileDeletedDuringWheelStep()
     } counter(&iParentWheels);
     m_pHolder->installEventFilter(&counter);
     QTimer::singleShot(deleteAfterMs, m_pHolder.get(), [&] { delete m_pTile; });
-    bool bAccepted = false;
-    Wheel(m_pTile, 120, true, &bAccepted);
+    const bool bAccepted = Wheel(m_pTile, 120).bAccepted;
     QVERIFY(!pTile);
     m_pTile = nullptr;
     // The handler of the deleted tile took the turn: it did not travel on.
