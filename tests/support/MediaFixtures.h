@@ -1,12 +1,13 @@
 #pragma once
 // Video files and a live HTTP stream made with the ffmpeg program, for media tests and benches.
 
-#include <QCoreApplication>
+#include <QHostAddress>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTcpServer>
 
-#include <atomic>
 #include <memory>
 
 inline QString FfmpegProgram()
@@ -64,7 +65,7 @@ public:
         constexpr int kAttempts = 5;
         constexpr int kSettleMs = 500;
         for (int i = 0; i < kAttempts; ++i) {
-            if (!Launch())
+            if (m_iPort <= 0 || !Launch())
                 return false;
             if (!m_pProcess->waitForFinished(kSettleMs)) {
                 m_bStarted = true;
@@ -105,10 +106,16 @@ private:
         return m_pProcess->waitForStarted(10000);
     }
 
+    // A port the system just handed out and nobody holds: parallel test programs do not
+    // meet on it. ffmpeg may still lose it to another program before it binds; Start retries.
     static int NextPort()
     {
-        static std::atomic<int> counter{0};
-        return 20000 + (QCoreApplication::applicationPid() * 7 + counter++ * 131) % 30000;
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return 0;
+        const int iPort = probe.serverPort();
+        probe.close();
+        return iPort;
     }
 
     int m_iPort;
