@@ -1123,8 +1123,11 @@ void tst_Lumivue::stopNeverWaitsForADeadNetwork()
     timer.start();
     QVERIFY(pPreview->StopPreview());
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    delete server.nextPendingConnection();
+    QVERIFY(!server.hasPendingConnections());
     // The same for a preview deleted while it connects.
     QVERIFY(pPreview->StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY(server.hasPendingConnections());
     timer.restart();
     pPreview.reset();
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
