@@ -2,6 +2,8 @@
 // 64-byte cut, the refused names, and the picture removed on every way out
 // but OK.
 
+#include "ModalAnswer.h"
+
 #include <ui/CustomCaptureDialog.h>
 
 #include <calyxguitoolkit/ToolTip.h>
@@ -16,10 +18,7 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 using CalyxPlayWindow::CCustomCaptureDialog;
 
@@ -44,19 +43,6 @@ CalyxGUIToolkit::CValidateLineEdit* NameEdit(QWidget* pDialog)
 QLabel* PictureLabel(QWidget* pDialog)
 {
     return pDialog->findChild<QLabel*>(QStringLiteral("m_pLabelPic"));
-}
-
-int RunModal(CCustomCaptureDialog& dialog, const std::function<void(CCustomCaptureDialog*)>& pfnAnswer)
-{
-    QTimer::singleShot(0, [&] {
-        auto* pModal = qobject_cast<CCustomCaptureDialog*>(QApplication::activeModalWidget());
-        if (pModal == nullptr) {
-            dialog.done(-1);
-            return;
-        }
-        pfnAnswer(pModal);
-    });
-    return dialog.exec();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // states and actions that reach the host: cloud voice messages, time sync, the
 // not-supported warning.
 
+#include "ModalAnswer.h"
 #include "TileTestSupport.h"
 
 #include <ui/LiveViewMenuMgr.h>
@@ -871,22 +872,16 @@ void TestStreamPlayWindowInput::notSupportedWarning()
     QVERIFY(!m_pTile->IsSupportFishEyeAndEagle());
     QVERIFY(m_pTile->MenuMgr()->GetAction(action));
     QSignalSpy fishEye(m_pTile, &CStreamPlayWindow::SignalShowFishEyeWnd);
-    bool bSeen = false;
     bool bCancelShown = true;
     QWidget* pParent = nullptr;
     // The dialog runs modally: close it from the event loop it runs.
-    QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        auto* pDialog = qobject_cast<CalyxGUIToolkit::CWarningExDlg*>(QApplication::activeModalWidget());
-        if (!pDialog)
-            return;
-        bSeen = true;
+    CModalAnswerer<CalyxGUIToolkit::CWarningExDlg> answerer([&](CalyxGUIToolkit::CWarningExDlg* pDialog) {
         bCancelShown = pDialog->GetCancelBtn()->isVisible();
         pParent = pDialog->parentWidget();
         pDialog->GetOKBtn()->click();
     });
     m_pTile->OnLiveViewActionTriggered(static_cast<CLiveViewMenuMgr::LiveViewActionType>(action), 0, 0);
-    QVERIFY(bSeen);
+    QCOMPARE(answerer.Answered(), 1);
     QCOMPARE(pParent, static_cast<QWidget*>(m_pTile));
     QVERIFY(!bCancelShown);
     QVERIFY(!m_pTile->IsEagleMode());
