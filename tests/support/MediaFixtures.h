@@ -45,6 +45,26 @@ inline bool MakeTestVideo(const QString& strPath, int iWidth, int iHeight, int i
     return bOk;
 }
 
+// What ffprobe says of a file's video stream ("codec_name", "nb_read_frames", ...).
+inline QMap<QString, QString> ProbeVideo(const QString& strPath)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=codec_name,nb_read_frames,duration,width,height"), QStringLiteral("-of"),
+                 QStringLiteral("default=noprint_wrappers=1"), strPath});
+    QMap<QString, QString> fields;
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        return fields;
+    for (const QString& line : QString::fromLocal8Bit(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const int i = line.indexOf(QLatin1Char('='));
+        if (i > 0)
+            fields.insert(line.left(i), line.mid(i + 1).trimmed());
+    }
+    return fields;
+}
+
 // ffmpeg serving its test pattern live as MPEG-TS over HTTP to one client.
 class CFfmpegHttpServer
 {

@@ -14,6 +14,7 @@
 #include <mediakit/FrameStamp.h>
 #include <mediakit/MediaDecoder.h>
 #include <mediakit/StampReader.h>
+#include <sonivar/PlayerTypes.h>
 #include <tessarel/Simulation.h>
 
 #include <MediaFixtures.h>
@@ -222,25 +223,6 @@ double MeanDifference(const QImage& a, const QImage& b)
             ++iCount;
         }
     return iCount ? dSum / iCount : 0;
-}
-
-// What ffprobe says of a file's video stream ("codec_name", "nb_read_frames", ...).
-QMap<QString, QString> ProbeVideo(const QString& strPath)
-{
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                                            QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                                            QStringLiteral("stream=codec_name,nb_read_frames,duration,width,height"),
-                                            QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), strPath});
-    QMap<QString, QString> fields;
-    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
-        return fields;
-    for (const QString& line : QString::fromLocal8Bit(probe.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const int i = line.indexOf(QLatin1Char('='));
-        if (i > 0)
-            fields.insert(line.left(i), line.mid(i + 1).trimmed());
-    }
-    return fields;
 }
 
 } // namespace
@@ -523,19 +505,6 @@ void tst_Lumivue::thermometryBlockOfAThermalCamera()
     QCOMPARE(plainProbe.iCalls.load(), 0);
 }
 
-// The player's read-out record as the callers pass it.
-struct ReadOut
-{
-    float fMaxTemperature = 0.f;
-    float fMinTemperature = 0.f;
-    float fAverageTemperature = 0.f;
-    float fDifferenceTemperature = 0.f;
-    float fCurrentTemperature = 0.f;
-    int iUnit = -1;
-    bool bFlag = false;
-    int iRuleType = -1;
-};
-
 void tst_Lumivue::temperatureReadOut_data()
 {
     QTest::addColumn<int>("cameraID");
@@ -561,10 +530,14 @@ void tst_Lumivue::temperatureReadOut()
     Tile tile;
     CPreviewICamera preview;
     preview.SetParam(Camera(cameraID));
-    ReadOut record;
+    Sonivar::TemperatureData record;
     QVERIFY(!preview.GetTemperatureData(record, 640, 360, float(point.x()), float(point.y())));
     QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
     QTRY_VERIFY(Simulation::FramesDelivered(&preview) > 0);
+    // Values no read gives, so that each field is seen written.
+    record.fMaxTemperature = record.fCurrentTemperature = -1.f;
+    record.iUnit = record.iRuleType = -1;
+    record.bFlag = !present;
     QVERIFY(preview.GetTemperatureData(record, 640, 360, float(point.x()), float(point.y())));
     QCOMPARE(record.bFlag, present);
     QCOMPARE(record.iRuleType, ruleType);
@@ -734,22 +707,6 @@ void tst_Lumivue::ptzStreamsMoveThePicture()
     QVERIFY(!calls[4].bOk);
 }
 
-// The player's shape record as the callers fill it.
-struct ShapePoint
-{
-    int x = 0;
-    int y = 0;
-};
-struct Shape
-{
-    int iType = 0;
-    unsigned char byFill = 0;
-    int iColor = 0;
-    std::vector<ShapePoint> vcPoints;
-    std::string strText;
-    int iTextFlag = 0;
-};
-
 void tst_Lumivue::shapesAreDrawnOverThePicture()
 {
     Tile tile;
@@ -757,16 +714,16 @@ void tst_Lumivue::shapesAreDrawnOverThePicture()
     preview.SetParam(Camera(1));
     QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
     QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 2);
-    Shape dot;
+    Sonivar::Sharp dot;
     dot.iType = RegionShape::FilledDot;
     dot.byFill = 1;
     dot.iColor = 0x0000FF; // COLORREF red
     dot.vcPoints = {{50, 100}, {90, 140}};
-    Shape box;
+    Sonivar::Sharp box;
     box.iType = RegionShape::Rectangle;
     box.iColor = 0x00FF00;
     box.vcPoints = {{200, 100}, {300, 200}};
-    QVERIFY(preview.SetRegion(std::vector<Shape>{dot, box}, 0));
+    QVERIFY(preview.SetRegion(std::vector<Sonivar::Sharp>{dot, box}, 0));
     int iPainted = m_pPaints->Count(tile.Handle());
     QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
     QImage shot = tile.window.grab().toImage();
@@ -774,7 +731,7 @@ void tst_Lumivue::shapesAreDrawnOverThePicture()
     QCOMPARE(QColor(shot.pixel(10 + 200, 10 + 150)), QColor(0, 255, 0)); // the outline
     QVERIFY(QColor(shot.pixel(10 + 250, 10 + 150)) != QColor(0, 255, 0));  // not filled
 
-    QVERIFY(preview.SetRegion(std::vector<Shape>(), 0));
+    QVERIFY(preview.SetRegion(std::vector<Sonivar::Sharp>(), 0));
     iPainted = m_pPaints->Count(tile.Handle());
     QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
     shot = tile.window.grab().toImage();
@@ -787,8 +744,10 @@ void tst_Lumivue::eagleEyeSoftViewTurnsThePicture()
     CPreviewICamera preview;
     preview.SetParam(Camera(1));
     unsigned char panoramic[20] = {1};
-    float steps[4] = {0.5f, 0.f, 0.f, 0.f};
-    struct { float* pElement; int iReserved; } transform = {steps, 0};
+    Sonivar::KESTOSRTransformElement step;
+    step.fHorizontal = 0.5f;
+    tagKESTOSRTransformParam transform;
+    transform.pElement = &step;
     QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
     QVERIFY(!preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic)); // not an eagle device
     QVERIFY(!preview.EagleEyeRotate(&transform));
