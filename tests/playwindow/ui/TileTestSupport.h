@@ -1,19 +1,24 @@
 #pragma once
 // What the play-window tile tests share: a camera source over the host's site that
-// also holds made-up cameras, live-state events, the host's notices, a live start.
+// also holds made-up cameras, live-state events, the host's notices, a live start,
+// a manual temperature rule on the device.
 
 #include <controller/LiveView/LiveViewControllerPlugin.h>
 #include <model/LiveViewEvent.h>
 #include <ui/StreamPlayWindow.h>
 
+#include <calyxdesk/ICamera.h>
 #include <calyxdesk/Simulation.h>
 #include <lumivue/LumivueTypes.h>
+#include <pavosdk/PavoSDK.h>
+#include <pavosdk/Simulation.h>
 #include <tessarel/PublicClientController.h>
 #include <tessarel/Simulation.h>
 
 #include <QSignalSpy>
 #include <QStringList>
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -77,6 +82,35 @@ inline bool StartLive(CalyxPlayWindow::CStreamPlayWindow* pTile, int iCameraID)
     for (int i = 0; i < 100 && !started(); ++i)
         spy.wait(100);
     return started() && pTile->IsLiveViewStreaming();
+}
+
+// Writes a manual rule to the device of the camera as the live tile does; its id, -1 on failure.
+inline int WriteManualRule(calyxdesk::ICamera* pCamera)
+{
+    namespace DeviceSim = PavoSDK::Simulation;
+    PAVO_EX_MANUAL_THERMOMETRY rule;
+    std::memset(&rule, 0, sizeof(rule));
+    rule.dwSize = sizeof(rule);
+    rule.dwChannel = uint32_t(pCamera->GetChannelNumber());
+    rule.byEnable = 1;
+    uint32_t dwCond = rule.dwChannel;
+    PAVO_STD_CONFIG config;
+    std::memset(&config, 0, sizeof(config));
+    config.lpCondBuffer = &dwCond;
+    config.dwCondSize = sizeof(dwCond);
+    config.lpInBuffer = &rule;
+    config.dwInSize = sizeof(rule);
+    const auto before = DeviceSim::GetManualThermometryRules(pCamera->GetLoginID(), pCamera->GetChannelNumber());
+    if (!PAVO_SetSTDConfig(pCamera->GetLoginID(), PAVO_SET_MANUAL_THERMOMETRY, &config))
+        return -1;
+    for (const auto& written : DeviceSim::GetManualThermometryRules(pCamera->GetLoginID(), pCamera->GetChannelNumber())) {
+        bool bNew = true;
+        for (const auto& old : before)
+            bNew = bNew && old.byRuleID != written.byRuleID;
+        if (bNew)
+            return written.byRuleID;
+    }
+    return -1;
 }
 
 } // namespace TileTest

@@ -804,21 +804,11 @@ void TestStreamPlayWindow::deleteManualRule()
     setup.bThermal = true;
     DeviceSim::ConfigureDevice(iLogin, setup);
     // One point rule on the device, as the live tile writes it.
-    PAVO_EX_MANUAL_THERMOMETRY written;
-    std::memset(&written, 0, sizeof(written));
-    written.dwSize = sizeof(written);
-    written.dwChannel = uint32_t(iChannel);
-    written.byEnable = 1;
-    uint32_t dwCond = uint32_t(iChannel);
-    PAVO_STD_CONFIG config;
-    std::memset(&config, 0, sizeof(config));
-    config.lpCondBuffer = &dwCond;
-    config.dwCondSize = sizeof(dwCond);
-    config.lpInBuffer = &written;
-    config.dwInSize = sizeof(written);
-    QVERIFY(PAVO_SetSTDConfig(iLogin, PAVO_SET_MANUAL_THERMOMETRY, &config));
+    const int iWritten = TileTest::WriteManualRule(pCamera);
+    QVERIFY(iWritten >= 0);
     const std::vector<PAVO_EX_MANUAL_THERMOMETRY> rules = DeviceSim::GetManualThermometryRules(iLogin, iChannel);
     QCOMPARE(static_cast<int>(rules.size()), 1);
+    QCOMPARE(int(rules.front().byRuleID), iWritten);
     rule.byRuleID = rules.front().byRuleID;
     DeviceSim::ClearJournal();
     QVERIFY(m_pTile->DeleteManualTherData(pCamera, rule));

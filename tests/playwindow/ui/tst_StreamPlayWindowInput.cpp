@@ -116,34 +116,6 @@ double MeanDifference(const QImage& a, const QImage& b)
     return dSum / (x.width() * x.height());
 }
 
-// A manual rule on the device of the camera; its id.
-int WriteManualRule(calyxdesk::ICamera* pCamera)
-{
-    PAVO_EX_MANUAL_THERMOMETRY rule;
-    std::memset(&rule, 0, sizeof(rule));
-    rule.dwSize = sizeof(rule);
-    rule.dwChannel = uint32_t(pCamera->GetChannelNumber());
-    rule.byEnable = 1;
-    uint32_t dwCond = rule.dwChannel;
-    PAVO_STD_CONFIG config;
-    std::memset(&config, 0, sizeof(config));
-    config.lpCondBuffer = &dwCond;
-    config.dwCondSize = sizeof(dwCond);
-    config.lpInBuffer = &rule;
-    config.dwInSize = sizeof(rule);
-    const auto before = DeviceSim::GetManualThermometryRules(pCamera->GetLoginID(), pCamera->GetChannelNumber());
-    if (!PAVO_SetSTDConfig(pCamera->GetLoginID(), PAVO_SET_MANUAL_THERMOMETRY, &config))
-        return -1;
-    for (const auto& written : DeviceSim::GetManualThermometryRules(pCamera->GetLoginID(), pCamera->GetChannelNumber())) {
-        bool bNew = true;
-        for (const auto& old : before)
-            bNew = bNew && old.byRuleID != written.byRuleID;
-        if (bNew)
-            return written.byRuleID;
-    }
-    return -1;
-}
-
 QList<int> DeviceRuleIDs(calyxdesk::ICamera* pCamera)
 {
     QList<int> ids;
@@ -394,7 +366,7 @@ void TestStreamPlayWindowInput::cancelDeletesEveryContainingRule()
     QMap<int, CLiveManualThermometryData::LiveManualStruct> rules;
     QList<int> ids;
     for (const QPolygon& outline : outlines) {
-        const int iID = WriteManualRule(pCamera);
+        const int iID = TileTest::WriteManualRule(pCamera);
         QVERIFY(iID > 0);
         ids << iID;
         rules[iID].polygon = outline;
