@@ -10,6 +10,7 @@
 
 #include <LiveTestSupport.h>
 
+#include <DatabaseQuery.h>
 #include <TestDataDir.h>
 
 #include <calyxdesk/IAbstractWidget.h>
@@ -37,15 +38,6 @@ std::ptrdiff_t VtableOffset(F f)
     std::ptrdiff_t raw = 0;
     std::memcpy(&raw, &f, sizeof raw);
     return raw - 1;
-}
-
-int64_t QueryInt(const QString& strFile, const std::string& strSql)
-{
-    Tabulon::CSQLite3Conn conn;
-    conn.Open(strFile.toStdString(), false, std::string());
-    Tabulon::CSQLite3Recordset rs;
-    conn.Execute(strSql, rs);
-    return rs.IsEOF() ? -1 : rs.GetInt64(0);
 }
 
 std::vector<Corvel::Simulation::LogEntry> EntriesContaining(const Corvel::Simulation::LogRecorder& recorder,
@@ -275,11 +267,8 @@ private slots:
         CAbstractDBOperation operation;
         QCOMPARE(operation.ImportDB(source.filePath(name)), result);
 
-        Tabulon::CSQLite3Conn conn;
-        conn.Open(dir.FilePath(QStringLiteral("CurrentKorvane")).toStdString(), false, std::string());
-        Tabulon::CSQLite3Recordset rs;
-        conn.Execute("SELECT count(*) FROM ProcessAlarmLog", rs);
-        QCOMPARE(rs.GetInt(0), imports ? 1 : 0);
+        QCOMPARE(QueryInt(dir.FilePath(QStringLiteral("CurrentKorvane")), "SELECT count(*) FROM ProcessAlarmLog"),
+                 int64_t(imports ? 1 : 0));
         QCOMPARE(operation.ErrorMsg().isEmpty(), !(result && !imports));
     }
 

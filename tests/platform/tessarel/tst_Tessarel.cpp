@@ -1,5 +1,6 @@
 // The host library stand-in: the site, rights, look-ups, alarm delivery and the database check.
 
+#include <DatabaseQuery.h>
 #include <TestDataDir.h>
 
 #include <calyxdesk/ICamera.h>
@@ -331,15 +332,8 @@ private slots:
         QCOMPARE(operation.Exec(), 0);
         QVERIFY(pCheck->m_strSource.empty()); // no import over an existing file
 
-        Tabulon::CSQLite3Conn conn;
-        conn.Open(strPath.toStdString(), false, std::string());
-        const auto count = [&conn](const char* table) {
-            Tabulon::CSQLite3Recordset rs;
-            conn.Execute(std::string("SELECT count(*) FROM ") + table, rs);
-            return rs.GetInt(0);
-        };
-        QCOMPARE(count("ProcessAlarmLog"), iLogRows);
-        QCOMPARE(count("AlarmSubscription"), iSubscriptionRows);
+        QCOMPARE(QueryInt(strPath, "SELECT count(*) FROM ProcessAlarmLog"), int64_t(iLogRows));
+        QCOMPARE(QueryInt(strPath, "SELECT count(*) FROM AlarmSubscription"), int64_t(iSubscriptionRows));
     }
 
     void databaseCheckLeavesAForeignFileAlone()
