@@ -27,44 +27,25 @@ namespace {
 constexpr unsigned int kNone = static_cast<unsigned int>(-1);
 
 // A camera with the two values the listener keys on.
-class CKeyCamera : public calyxdesk::ICamera
+class CKeyCamera : public calyxdesk::Simulation::CSimCamera
 {
 public:
-    CKeyCamera(int iID, std::string strGUID, std::string strPID)
-        : m_iID(iID), m_strGUID(std::move(strGUID)), m_strPID(std::move(strPID))
+    CKeyCamera(int iID, const std::string& strGUID, const std::string& strPID) : CSimCamera(Record(iID, strGUID))
     {
+        SetPluginID(strPID);
     }
-    int GetCameraID() const override { return m_iID; }
-    std::string GetCameraName() const override { return "Key camera"; }
-    std::string GetChannelGUID() const override { return m_strGUID; }
-    int GetAccessKind() const override { return 0; }
-    int GetChannelNumber() const override { return 1; }
-    int GetStreamSetting() const override { return 0; }
-    int GetStreamKind() const override { return 0; }
-    calyxdesk::CameraStruct GetCameraStruct() const override { return {}; }
-    void SetStreamSetting(int) override {}
-    bool GetIPTalkFlag() const override { return false; }
-    int GetTranscoderID() const override { return -1; }
-    std::string GetStreamKey() const override { return {}; }
-    calyxdesk::SkyletDeviceInfo GetSkyletDeviceInfo() const override { return {}; }
-    int GetLinkedDoorID() const override { return -1; }
-    void SetLinkedDoorID(int) override {}
-    void GetEagleEyeParam(int&, float&, float&, float&) const override {}
-    void SetEagleEyeParam(int, float, float, float) override {}
-    calyxdesk::ICameraPTZState* GetPTZState() override { return nullptr; }
-    std::string GetPluginID() const override { return m_strPID; }
-    int GetDeviceID() const override { return -1; }
-    int GetLoginID() const override { return -1; }
-    int GetDeviceCategory() const override { return 101; }
-    int GetDeviceType() const override { return 0; }
-    std::string GetDeviceKeyText() const override { return {}; }
-    std::string GetDeviceKeyText2() const override { return {}; }
-    std::string GetDeviceGUID() const override { return {}; }
 
 private:
-    int m_iID;
-    std::string m_strGUID;
-    std::string m_strPID;
+    static calyxdesk::CameraStruct Record(int iID, const std::string& strGUID)
+    {
+        calyxdesk::CameraStruct record;
+        record.iCameraID = iID;
+        record.strCameraName = "Key camera";
+        record.strChannelGUID = strGUID;
+        record.iChannelNo = 1;
+        record.iDeviceCategory = 101;
+        return record;
+    }
 };
 
 Tessarel::ClientAlarmEventData Alarm(int iType, const std::string& strGUID, const std::string& strPID, bool bStart,
