@@ -38,6 +38,10 @@ using namespace Lumivue;
 namespace {
 
 constexpr int kStreamCode = 100;
+// As long as QTRY_VERIFY waits.
+constexpr int kPaintWaitMs = 5000;
+// Paints that show a started preview has reached its window.
+constexpr int kShownPaints = 3;
 
 const char* const kSite = R"({
   "cameras": [
@@ -183,6 +187,12 @@ public:
         return int(std::count_if(m_painted.begin(), m_painted.end(),
                                  [hWnd](const Simulation::FramePainted& p) { return p.hWnd == hWnd; }));
     }
+    // Waits until the window has had more than iMore paints beyond those it has had now.
+    bool WaitForMore(WId hWnd, int iMore, int iTimeoutMs = kPaintWaitMs) const
+    {
+        const int iTarget = Count(hWnd) + iMore;
+        return QTest::qWaitFor([&] { return Count(hWnd) > iTarget; }, iTimeoutMs);
+    }
     std::vector<Simulation::FramePainted> All() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -265,6 +275,9 @@ private slots:
     void displayTurnedWhileStartingAndStopping();
 
 private:
+    // Starts the camera into the tile; true once the tile has been painted a few times.
+    bool StartShown(CPreviewICamera& preview, Tile& tile, calyxdesk::ICamera* pCamera);
+
     std::unique_ptr<CPaintLog> m_pPaints;
     QTemporaryDir m_dir;
 };
@@ -286,6 +299,14 @@ void tst_Lumivue::cleanup()
 {
     m_pPaints.reset();
     Simulation::SetPtzViewSource({});
+}
+
+bool tst_Lumivue::StartShown(CPreviewICamera& preview, Tile& tile, calyxdesk::ICamera* pCamera)
+{
+    preview.SetParam(pCamera);
+    if (!preview.StartPreview(tile.Handle(), kStreamCode))
+        return false;
+    return QTest::qWaitFor([&] { return m_pPaints->Count(tile.Handle()) > kShownPaints; }, kPaintWaitMs);
 }
 
 void tst_Lumivue::notificationsOnTheLibraryThreadInOrder()
@@ -555,8 +576,7 @@ void tst_Lumivue::drawingCallbackDrawsOnTheShownFrame()
     QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
     QVERIFY(preview.RegisterDrawFun(&DrawBox, &probe));
     QTRY_VERIFY(probe.iCalls > 3);
-    const int iPainted = m_pPaints->Count(tile.Handle());
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), 2));
     const QImage shot = tile.window.grab().toImage();
     // The window shows the picture 1:1 at (10, 10).
     QCOMPARE(QColor(shot.pixel(10 + 200, 10 + 300)), QColor(0, 255, 0));
@@ -577,8 +597,7 @@ void tst_Lumivue::liveFramesInTheWindowCarryStampsOfNow()
 
     // The window's own updates off, as the play window has them while live view runs.
     tile.pLive->setUpdatesEnabled(false);
-    const int iPainted = m_pPaints->Count(tile.Handle());
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 5);
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), 5));
 
     const QImage shot = tile.window.grab().toImage();
     const int64_t i64Grabbed = QDateTime::currentMSecsSinceEpoch();
@@ -609,8 +628,7 @@ void tst_Lumivue::liveFramesInTheWindowCarryStampsOfNow()
 
     // Digital zoom shows a part of the picture: the stamp leaves the window.
     QVERIFY(preview.SetDisplayRegion(0.25f, 0.25f, 0.75f, 0.75f));
-    const int iBefore = m_pPaints->Count(tile.Handle());
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iBefore + 3);
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), 3));
     QCOMPARE(int(MediaKit::CStampReader::Read(tile.window.grab().toImage()).size()), 0);
 }
 
@@ -644,9 +662,7 @@ void tst_Lumivue::nothingShownAfterStop()
 {
     Tile tile;
     CPreviewICamera preview;
-    preview.SetParam(Camera(1));
-    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 3);
+    QVERIFY(StartShown(preview, tile, Camera(1)));
     QVERIFY(tile.window.findChild<QWidget*>(QStringLiteral("LumivueVideoSurface")));
     QVERIFY(preview.StopPreview());
     QTRY_VERIFY(!tile.window.findChild<QWidget*>(QStringLiteral("LumivueVideoSurface")));
@@ -664,8 +680,7 @@ void tst_Lumivue::nothingShownAfterStop()
     QVERIFY(witness.Display(false));
     QTRY_VERIFY(!witnessTile.window.findChild<QWidget*>(QStringLiteral("LumivueVideoSurface"))->isVisible());
     QVERIFY(witness.Display(true));
-    const int iShown = m_pPaints->Count(witnessTile.Handle());
-    QTRY_VERIFY(m_pPaints->Count(witnessTile.Handle()) > iShown + 3);
+    QVERIFY(m_pPaints->WaitForMore(witnessTile.Handle(), 3));
 }
 
 void tst_Lumivue::ptzStreamsMoveThePicture()
@@ -673,9 +688,7 @@ void tst_Lumivue::ptzStreamsMoveThePicture()
     Tile tile;
     CPreviewICamera preview;
     calyxdesk::ICamera* pCamera = Camera(1);
-    preview.SetParam(pCamera);
-    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 3);
+    QVERIFY(StartShown(preview, tile, pCamera));
     const QImage before = tile.window.grab().toImage();
 
     CPTZCtrlStream stream;
@@ -685,8 +698,7 @@ void tst_Lumivue::ptzStreamsMoveThePicture()
     QTRY_VERIFY(Simulation::CurrentPtzView(pCamera->GetLoginID(), pCamera->GetChannelNumber()).dPan > 10.0);
     QVERIFY(stream.Control(24, true, 7));
     const double dPan = Simulation::CurrentPtzView(pCamera->GetLoginID(), pCamera->GetChannelNumber()).dPan;
-    const int iPainted = m_pPaints->Count(tile.Handle());
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 3);
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), 3));
     const QImage moved = tile.window.grab().toImage();
     QVERIFY(MeanDifference(before, moved) > 10.0);
     // Stopped means stopped.
@@ -695,8 +707,7 @@ void tst_Lumivue::ptzStreamsMoveThePicture()
     // Back to the preset: the picture is the one from before (but for the moving object).
     QVERIFY(stream.Preset(39, 1));
     QVERIFY(!stream.Preset(39, 2)); // no such preset
-    const int iBack = m_pPaints->Count(tile.Handle());
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iBack + 3);
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), 3));
     QVERIFY(MeanDifference(before, tile.window.grab().toImage()) < MeanDifference(before, moved));
 
     const auto calls = Simulation::PtzCalls();
@@ -711,9 +722,7 @@ void tst_Lumivue::shapesAreDrawnOverThePicture()
 {
     Tile tile;
     CPreviewICamera preview;
-    preview.SetParam(Camera(1));
-    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 2);
+    QVERIFY(StartShown(preview, tile, Camera(1)));
     Sonivar::Sharp dot;
     dot.iType = RegionShape::FilledDot;
     dot.byFill = 1;
@@ -724,16 +733,14 @@ void tst_Lumivue::shapesAreDrawnOverThePicture()
     box.iColor = 0x00FF00;
     box.vcPoints = {{200, 100}, {300, 200}};
     QVERIFY(preview.SetRegion(std::vector<Sonivar::Sharp>{dot, box}, 0));
-    int iPainted = m_pPaints->Count(tile.Handle());
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), 2));
     QImage shot = tile.window.grab().toImage();
     QCOMPARE(QColor(shot.pixel(10 + 70, 10 + 120)), QColor(255, 0, 0));
     QCOMPARE(QColor(shot.pixel(10 + 200, 10 + 150)), QColor(0, 255, 0)); // the outline
     QVERIFY(QColor(shot.pixel(10 + 250, 10 + 150)) != QColor(0, 255, 0));  // not filled
 
     QVERIFY(preview.SetRegion(std::vector<Sonivar::Sharp>(), 0));
-    iPainted = m_pPaints->Count(tile.Handle());
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), 2));
     shot = tile.window.grab().toImage();
     QVERIFY(QColor(shot.pixel(10 + 70, 10 + 120)) != QColor(255, 0, 0));
 }
@@ -759,8 +766,7 @@ void tst_Lumivue::eagleEyeSoftViewTurnsThePicture()
     QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 2);
     const QImage before = tile.window.grab().toImage();
     QVERIFY(preview.EagleEyeRotate(&transform));
-    const int iPainted = m_pPaints->Count(tile.Handle());
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 2);
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), 2));
     QVERIFY(MeanDifference(before, tile.window.grab().toImage()) > 10.0);
     panoramic[0] = 0;
     QVERIFY(preview.EagleEyeSetParam(kEagleEyePanoramicParam, panoramic));
@@ -773,13 +779,10 @@ void tst_Lumivue::ptzViewSourceWins()
     Simulation::SetPtzViewSource([&](int, int) { return MediaKit::PtzView{dPan.load(), 0, 1}; });
     Tile tile;
     CPreviewICamera preview;
-    preview.SetParam(Camera(1));
-    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > 3);
+    QVERIFY(StartShown(preview, tile, Camera(1)));
     const QImage home = tile.window.grab().toImage();
     dPan = 45.0;
-    const int iPainted = m_pPaints->Count(tile.Handle());
-    QTRY_VERIFY(m_pPaints->Count(tile.Handle()) > iPainted + 3);
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), 3));
     QVERIFY(MeanDifference(home, tile.window.grab().toImage()) > 10.0);
 
     // With a source the streams' own moves do not steer the picture.
@@ -1014,8 +1017,7 @@ void tst_Lumivue::urlStreamShowsFramesAndReconnects()
 
     QVERIFY(server.Start());
     QTRY_VERIFY_WITH_TIMEOUT(observer.Has(PREVIEW_RECONNECTED), 20000);
-    const int iPainted = m_pPaints->Count(tile.Handle());
-    QTRY_VERIFY_WITH_TIMEOUT(m_pPaints->Count(tile.Handle()) > iPainted + 10, 10000);
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), 10, 10000));
     // One reconnecting report per loss.
     const std::vector<int> codes = observer.Codes();
     QCOMPARE(int(std::count(codes.begin(), codes.end(), int(PREVIEW_RECONNECTING))), 1);
