@@ -44,6 +44,22 @@ inline void DismissIfFailed(QWidget* pModal)
         Dismiss(pModal);
 }
 
+// The dialog type an answer takes: CModalAnswerer's T from the answer's parameter.
+template <class F>
+struct AnswerDialog : AnswerDialog<decltype(&F::operator())>
+{
+};
+template <class C, class R, class D>
+struct AnswerDialog<R (C::*)(D*) const>
+{
+    using type = D;
+};
+template <class C, class R, class D>
+struct AnswerDialog<R (C::*)(D*)>
+{
+    using type = D;
+};
+
 } // namespace ModalAnswer
 
 // Runs the dialog modally; answer acts in it once it is up.
@@ -105,3 +121,6 @@ private:
     int m_iAnswered = 0;
     QTimer m_timer;
 };
+
+template <class F>
+CModalAnswerer(F) -> CModalAnswerer<typename ModalAnswer::AnswerDialog<F>::type>;
