@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTcpServer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 

@@ -35,7 +35,6 @@
 #include <QTouchEvent>
 #include <QtTest>
 
-#include <cstring>
 #include <memory>
 
 using namespace CalyxPlayWindow;
