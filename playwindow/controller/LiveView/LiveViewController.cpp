@@ -135,8 +135,6 @@ CLiveViewController::CLiveViewController(QObject* pPlayWindow, QWidget* pVideoWi
     , m_pCameraSource(pCameraSource)
     , m_i64RecordStartTime(Now())
 {
-    m_hVideoWnd = pVideoWidget ? pVideoWidget->winId() : 0;
-
     qRegisterMetaType<CLiveViewEvent>("CLiveViewEvent");
     qRegisterMetaType<CLiveViewEvent>("CalyxPlayWindow::CLiveViewEvent");
     qRegisterMetaType<CycleState>("CLiveViewController::CycleState");
@@ -204,6 +202,14 @@ bool CLiveViewController::IsPreview() const
 calyxdesk::ICamera* CLiveViewController::GetPreviewCamera() const
 {
     return m_pPreview ? m_pPreview->GetPreviewCamera() : nullptr;
+}
+
+WId CLiveViewController::VideoWindow()
+{
+    // Asked for only when the library takes it: a handle makes the widget and its
+    // ancestors native, which a tile never shown need not be.
+    m_hVideoWnd = m_pVideoWidget ? m_pVideoWidget->winId() : 0;
+    return m_hVideoWnd;
 }
 
 bool CLiveViewController::HasCurrentCamera() const
@@ -551,7 +557,7 @@ bool CLiveViewController::StartPreview(int iCameraID, int iStreamCode)
     if (pCamera->GetDeviceCategory() == kCloudCategory)
         iCode = CloudStreamCode(iCode);
 
-    const bool bOk = m_pPreview->StartPreview(m_hVideoWnd, iCode);
+    const bool bOk = m_pPreview->StartPreview(VideoWindow(), iCode);
     if (bOk)
         Host()->WriteLiveViewLog(kLogLiveViewStarted, pCamera->GetCameraStruct());
     else
@@ -992,7 +998,7 @@ bool CLiveViewController::StartCycle(const QList<int>& cameraIDs, int iStreamTyp
     cameras.reserve(static_cast<size_t>(cameraIDs.size()));
     for (int iID : cameraIDs)
         cameras.push_back(FindCamera(iID));
-    if (!m_pCycle->SetParams({m_hVideoWnd}, {iStreamType}, {m_pPreview.get()}, cameras, uCycleTime)
+    if (!m_pCycle->SetParams({VideoWindow()}, {iStreamType}, {m_pPreview.get()}, cameras, uCycleTime)
         || !m_pCycle->StartCycle())
         return false;
     emit SignalUpdateCycleState(Cycling);
@@ -1069,7 +1075,7 @@ bool CLiveViewController::TemporaryPreview(int iCameraID, int iStreamType)
     calyxdesk::ICamera* pCamera = FindCamera(iCameraID);
     if (!IsCycling() || !pCamera || pCamera->GetCameraID() == kNoCamera)
         return false;
-    return m_pCycle->TemporaryPreview(pCamera, m_hVideoWnd, iStreamType);
+    return m_pCycle->TemporaryPreview(pCamera, VideoWindow(), iStreamType);
 }
 
 bool CLiveViewController::IsCycling() const

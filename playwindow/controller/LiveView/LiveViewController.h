@@ -157,6 +157,7 @@ private slots:
 
 private:
     QWidget* ParentWidget() const;
+    WId VideoWindow();
     calyxdesk::ICamera* FindCamera(int iCameraID) const;
     bool HasCurrentCamera() const;
     bool CurrentZeroChannel(calyxdesk::ICamera*& pCamera) const;
@@ -174,8 +175,8 @@ private:
     void FollowRecordEnd();
 
     QPointer<QObject> m_pPlayWindow;
-    QWidget* m_pVideoWidget = nullptr;
-    WId m_hVideoWnd = 0;
+    QPointer<QWidget> m_pVideoWidget;
+    WId m_hVideoWnd = 0; // the handle last given to the library
     std::unique_ptr<Lumivue::CPreviewICamera> m_pPreview;
     std::unique_ptr<CPreviewCycleWrapper> m_pCycle;
     std::atomic<bool> m_bReconnecting{false};

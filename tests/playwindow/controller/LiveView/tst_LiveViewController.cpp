@@ -173,6 +173,7 @@ private slots:
     void init();
     void cleanup();
 
+    void videoWindowIsMadeWhenTheLibraryTakesIt();
     void reconnectReportsPassOnce();
     void reconnectAfterQueuedReconnectedIsKept();
     void streamCodes_data();
@@ -242,6 +243,23 @@ bool TestLiveViewController::Start(int iCameraID, int iCode)
     for (int i = 0; i < 100 && !Types(spy).contains(Lumivue::PREVIEW_PICTURE_SHOWN); ++i)
         spy.wait(100);
     return Types(spy).contains(Lumivue::PREVIEW_STARTED);
+}
+
+void TestLiveViewController::videoWindowIsMadeWhenTheLibraryTakesIt()
+{
+    // A tile that never shows video keeps its widgets non-native and its window unmade.
+    QCOMPARE(m_pVideo->internalWinId(), WId(0));
+    QCOMPARE(m_pWindow->internalWinId(), WId(0));
+
+    QVERIFY(Start(kPlainCamera));
+    QVERIFY(m_pVideo->internalWinId() != 0);
+    // The handle given is the video widget's: its frames are painted there.
+    QList<WId> painted;
+    PreviewSim::SetFramePaintedHook([&painted](const PreviewSim::FramePainted& frame) { painted << frame.hWnd; });
+    m_pWindow->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!painted.isEmpty(), kWaitMs);
+    PreviewSim::SetFramePaintedHook(nullptr);
+    QCOMPARE(painted.first(), m_pVideo->internalWinId());
 }
 
 void TestLiveViewController::reconnectReportsPassOnce()
