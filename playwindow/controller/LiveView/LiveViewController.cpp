@@ -882,14 +882,19 @@ bool CLiveViewController::TakeSnapshot(calyxdesk::ICamera* pCamera)
     return true;
 }
 
-bool CLiveViewController::Snapshot(calyxdesk::ICamera* pCamera)
+std::optional<QString> CLiveViewController::SnapshotPath(calyxdesk::ICamera* pCamera)
 {
     if (!pCamera || !TakeSnapshot(pCamera))
-        return false;
+        return std::nullopt;
     const QString strPath = LocalPath(m_pPreview->GetLastSnapshotPath());
     Info()->ShowSnapshotAtScreenRightBottom(strPath, ParentWidget());
     Host()->WriteSnapshotLog(kLogSnapshot, pCamera->GetCameraStruct(), strPath);
-    return true;
+    return strPath;
+}
+
+bool CLiveViewController::Snapshot(calyxdesk::ICamera* pCamera)
+{
+    return SnapshotPath(pCamera).has_value();
 }
 
 bool CLiveViewController::SnapshotPreviewCamera()
@@ -934,14 +939,14 @@ bool CLiveViewController::CheckEmailAttachment(const QString& strPicturePath)
 bool CLiveViewController::PrintSnapshot()
 {
     calyxdesk::ICamera* pCamera = GetPreviewCamera();
-    if (!HasCurrentCamera() || !Snapshot(pCamera))
+    const std::optional<QString> strPath = IsPreview() ? SnapshotPath(pCamera) : std::nullopt;
+    if (!strPath)
         return false;
-    const QString strPath = LocalPath(m_pPreview->GetLastSnapshotPath());
     calyxdesk::PictureFileStruct picture;
-    Host()->FindPictureFileByPath(strPath, picture);
+    Host()->FindPictureFileByPath(*strPath, picture);
     CalyxGUIToolkit::CPrintCaptureDialog dialog(ParentWidget());
     dialog.SetName(CameraName(pCamera));
-    dialog.SetPixmapPath(strPath);
+    dialog.SetPixmapPath(*strPath);
     dialog.SetTime(QDateTime::fromSecsSinceEpoch(picture.tCreateTime).toString(kPictureTimeFormat));
     dialog.LoadPrint();
     dialog.exec();
@@ -951,14 +956,14 @@ bool CLiveViewController::PrintSnapshot()
 bool CLiveViewController::EmailSnapshot()
 {
     calyxdesk::ICamera* pCamera = GetPreviewCamera();
-    if (!HasCurrentCamera() || !Snapshot(pCamera))
+    const std::optional<QString> strPath = IsPreview() ? SnapshotPath(pCamera) : std::nullopt;
+    if (!strPath)
         return false;
     if (!Host()->CheckOtherOperRight(kRightEmail, ParentWidget(), kRightWayHostShows))
         return false;
-    const QString strPath = LocalPath(m_pPreview->GetLastSnapshotPath());
     calyxdesk::PictureFileStruct picture;
-    Host()->FindPictureFileByPath(strPath, picture);
-    if (!CheckEmailAttachment(strPath))
+    Host()->FindPictureFileByPath(*strPath, picture);
+    if (!CheckEmailAttachment(*strPath))
         return false;
     if (Host()->CheckEmailConfigEmpty()) {
         if (CalyxGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Do you want to configure email?"),
@@ -970,16 +975,16 @@ bool CLiveViewController::EmailSnapshot()
     const QString strBody = tr("Camera Name:") + QLatin1Char(' ') + CameraName(pCamera) + QLatin1Char('\n')
                             + tr("Create Time:") + QLatin1Char(' ')
                             + QDateTime::fromSecsSinceEpoch(picture.tCreateTime).toString(kPictureTimeFormat);
-    Tessarel::CSendEmailDlg dialog(ParentWidget(), {strPath}, tr("Email Snapshot"), strBody);
+    Tessarel::CSendEmailDlg dialog(ParentWidget(), {*strPath}, tr("Email Snapshot"), strBody);
     dialog.exec();
     return true;
 }
 
 // ---- cycling ------------------------------------------------------------------
 
-void CLiveViewController::WriteCycleLog(int iCode) const
+void CLiveViewController::WriteCycleLog(int iCode, const std::vector<Lumivue::CCycleCamera>& queue)
 {
-    for (const Lumivue::CCycleCamera& entry : m_pCycle->GetICameraQue()) {
+    for (const Lumivue::CCycleCamera& entry : queue) {
         if (entry.GetCameraID() == kNoCamera)
             continue;
         Host()->WriteGroupCycleLog(iCode, QString::fromLocal8Bit(entry.GetCameraName().c_str()),
@@ -1002,7 +1007,7 @@ bool CLiveViewController::StartCycle(const QList<int>& cameraIDs, int iStreamTyp
         || !m_pCycle->StartCycle())
         return false;
     emit SignalUpdateCycleState(Cycling);
-    WriteCycleLog(kLogCycleStarted);
+    WriteCycleLog(kLogCycleStarted, m_pCycle->GetICameraQue());
     return true;
 }
 
@@ -1015,13 +1020,7 @@ bool CLiveViewController::StopCycle()
     m_pCycle->StopCycle();
     m_pCycle->Clear();
     emit SignalUpdateCycleState(CycleStopped);
-    for (const Lumivue::CCycleCamera& entry : queue) {
-        if (entry.GetCameraID() == kNoCamera)
-            continue;
-        Host()->WriteGroupCycleLog(kLogCycleStopped, QString::fromLocal8Bit(entry.GetCameraName().c_str()),
-                                   entry.GetCameraID());
-        break;
-    }
+    WriteCycleLog(kLogCycleStopped, queue);
     return true;
 }
 
@@ -1031,7 +1030,7 @@ bool CLiveViewController::PauseOrResumeCycle()
         return false;
     const bool bResume = m_pCycle->IsPause();
     const bool bOk = m_pCycle->SetPause(!bResume);
-    WriteCycleLog(bResume ? kLogCycleResumed : kLogCyclePaused);
+    WriteCycleLog(bResume ? kLogCycleResumed : kLogCyclePaused, m_pCycle->GetICameraQue());
     emit SignalUpdateCycleState(bResume ? Cycling : CyclePaused);
     return bOk;
 }
@@ -1108,28 +1107,27 @@ bool CLiveViewController::CurrentZeroChannel(calyxdesk::ICamera*& pCamera) const
     return IsPreview() && pCamera && pCamera->GetCameraID() != kNoCamera && Host()->IsZeroChannel(pCamera);
 }
 
-bool CLiveViewController::IsZeroChannelZoomed()
+CLiveViewController::ZeroChannelZoomState CLiveViewController::ReadZeroChannelZoom() const
 {
+    ZeroChannelZoomState state;
     calyxdesk::ICamera* pCamera = nullptr;
     if (!CurrentZeroChannel(pCamera))
-        return false;
+        return state;
     float fX = 0.f, fY = 0.f;
-    bool bZoomed = false, bFree = false;
-    return ZeroChannelZoomConfig(pCamera->GetLoginID(), pCamera->GetChannelNumber())
-               .GetZoomConfig(fX, fY, bZoomed, bFree)
-           && bZoomed;
+    if (!ZeroChannelZoomConfig(pCamera->GetLoginID(), pCamera->GetChannelNumber())
+             .GetZoomConfig(fX, fY, state.bZoomed, state.bFree))
+        return {};
+    return state;
+}
+
+bool CLiveViewController::IsZeroChannelZoomed()
+{
+    return ReadZeroChannelZoom().bZoomed;
 }
 
 bool CLiveViewController::IsZeroChannelZoomFree()
 {
-    calyxdesk::ICamera* pCamera = nullptr;
-    if (!CurrentZeroChannel(pCamera))
-        return false;
-    float fX = 0.f, fY = 0.f;
-    bool bZoomed = false, bFree = false;
-    return ZeroChannelZoomConfig(pCamera->GetLoginID(), pCamera->GetChannelNumber())
-               .GetZoomConfig(fX, fY, bZoomed, bFree)
-           && bFree;
+    return ReadZeroChannelZoom().bFree;
 }
 
 bool CLiveViewController::ZeroChannelZoom(float fX, float fY, bool bZoom)

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CLiveViewMenuMgr;
@@ -156,6 +157,13 @@ private slots:
     void OnPreviewNotified(const CalyxPlayWindow::CLiveViewEvent& eventLiveView, bool bWasReconnecting);
 
 private:
+    // The zero channel's zoom as the device holds it; all false when it cannot be read.
+    struct ZeroChannelZoomState
+    {
+        bool bZoomed = false;
+        bool bFree = false;
+    };
+
     QWidget* ParentWidget() const;
     WId VideoWindow();
     calyxdesk::ICamera* FindCamera(int iCameraID) const;
@@ -170,7 +178,11 @@ private:
     void UpdateTalkState(int idCamera, bool bTalk, bool bIPTalk);
     static void OnThermometricData(int iPort, Lumivue::ThermometricDataInfo* pInfo, void* pUser);
     bool TakeSnapshot(calyxdesk::ICamera* pCamera);
-    void WriteCycleLog(int iCode) const;
+    // Snapshot's steps; the picture's path when they all succeed.
+    std::optional<QString> SnapshotPath(calyxdesk::ICamera* pCamera);
+    // One entry naming the first camera of the queue.
+    static void WriteCycleLog(int iCode, const std::vector<Lumivue::CCycleCamera>& queue);
+    ZeroChannelZoomState ReadZeroChannelZoom() const;
     bool StopRecordAsked();
     void FollowRecordEnd();
 
