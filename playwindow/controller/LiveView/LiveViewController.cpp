@@ -464,6 +464,8 @@ void CLiveViewController::UpdateTalkState(int idCamera, bool bTalk, bool bIPTalk
 
 void CLiveViewController::OnRecordSpaceNotEnough()
 {
+    // Nothing to do here: a recording that runs out of room ends by itself, and
+    // FollowRecordEnd tells the user.
 }
 
 bool CLiveViewController::GetTemperatureData(Sonivar::TemperatureData& record, int iWidth, int iHeight, float fX,
@@ -801,7 +803,6 @@ void CLiveViewController::FollowRecordEnd()
         // Frames were written until the disk took no more.
         Info()->ShowInformationAtScreenRightBottom(tr("The disk free space is not enough for recording."),
                                                    ParentWidget());
-        OnRecordSpaceNotEnough();
     } else {
         Info()->ShowLastErrorInfo(
             Host()->GetErrorInfoByCode(Lumivue::PREVIEW_MODULE_PREVIEW, Lumivue::PREVIEW_ERROR_FILE),

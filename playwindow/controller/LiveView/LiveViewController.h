@@ -81,14 +81,12 @@ public:
     void UnregisterThermometricData();
     bool StartManualThermometry(CLiveManualThermometryData* pData);
     static bool StopManualThermometry(CLiveManualThermometryData* pData);
-    bool IsManualThermometryRunning() const { return m_bManualThermometryRunning; }
     bool IsManualThermometrySupported() const;
     // 1 tracking off, 2 on; 0 while not previewing.
     int GetTrackEnable();
     int TrackEnable();
     bool EagleEyeRotate(void* pTransform);
     bool EagleEyeSetParam(int iParamType, void* pParams);
-    bool IsEagleDevice() const { return m_bEagleDevice; }
     bool SetDisplayRegion(float fLeft, float fTop, float fRight, float fBottom);
     bool SetFirePointInfo(int iKind, bool bShow);
     bool RefreshPlay();
@@ -112,7 +110,6 @@ public:
     bool EmailSnapshot();
     // The size rule of a mailed picture: false (with the notice) when it is too large or unreadable.
     bool CheckEmailAttachment(const QString& strPicturePath);
-    int64_t RecordStartTime() const { return m_i64RecordStartTime; }
 
     // Cycling.
     bool StartCycle(const QList<int>& cameraIDs, int iStreamType, unsigned int uCycleTime);
@@ -200,6 +197,8 @@ private:
     // that ends by itself could not be written.
     QString m_strRecordPath;
     bool m_bRecordStopAsked = false;
+    // What the last start of manual thermometry returned; the data object's IsReceiving
+    // tells whether it still runs.
     bool m_bManualThermometryRunning = false;
 };
 
