@@ -82,11 +82,9 @@ bool CLiveManualThermometryData::StartReceiveData(calyxdesk::ICamera* pCamera)
                                        &CLiveManualThermometryData::DataCallback, this);
     if (m_lHandle < 0) {
         m_lHandle = -1;
-        m_bReceiving = false;
         StoreSdkError();
         return false;
     }
-    m_bReceiving = true;
     return true;
 }
 
@@ -96,14 +94,15 @@ bool CLiveManualThermometryData::StopReceiveData()
         return false;
     PAVO_StopRemoteConfig(m_lHandle);
     m_lHandle = -1;
-    m_bReceiving = false;
     return true;
 }
 
 bool CLiveManualThermometryData::ClearRules()
 {
     QMutexLocker lock(&m_mutex);
+    // Outlines of a batch a stop cut off would otherwise join the next batch.
     m_vcBatch.clear();
+    m_mapLiveManualStruct.clear();
     return true;
 }
 
@@ -196,10 +195,13 @@ void CLiveManualThermometryData::OnManualThermometryData(const void* pBuffer, in
         return;
     }
     m_bNoData = false;
-    std::memcpy(&m_struLast, pBuffer, sizeof(m_struLast));
-    const PAVO_EX_MANUAL_THERMOMETRY& record = m_struLast;
+    PAVO_EX_MANUAL_THERMOMETRY record;
+    std::memcpy(&record, pBuffer, sizeof(record));
 
     if (record.byRuleID == 0) {
+        // No rule on the device: what a batch in progress collected is gone too.
+        m_vcBatch.clear();
+        m_mapLiveManualStruct.clear();
         m_vcLastBatch.clear();
         lock.unlock();
         emit SignalManualThermometryData(std::vector<PAVO_EX_MANUAL_THERMOMETRY>());
@@ -297,7 +299,7 @@ void CLiveManualThermometryData::SetSize(int iWidth, int iHeight)
 
 bool CLiveManualThermometryData::IsReceiving() const
 {
-    return m_bReceiving;
+    return m_lHandle >= 0;
 }
 
 int CLiveManualThermometryData::GetLastErrorCode() const

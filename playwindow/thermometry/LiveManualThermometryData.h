@@ -73,8 +73,7 @@ private:
     bool SendRule(const std::vector<QPointF>& points, calyxdesk::ICamera* pCamera);
     void StoreSdkError();
 
-    mutable QMutex m_mutex; // the record, the batches, the map, the size and the no-data flag
-    PAVO_EX_MANUAL_THERMOMETRY m_struLast{};
+    mutable QMutex m_mutex; // the batches, the map, the size and the no-data flag
     std::vector<PAVO_EX_MANUAL_THERMOMETRY> m_vcBatch;
     std::vector<PAVO_EX_MANUAL_THERMOMETRY> m_vcLastBatch;
     int32_t m_lHandle = -1;
@@ -83,7 +82,6 @@ private:
     bool m_bNoData = false;
     QMap<int, LiveManualStruct> m_mapLiveManualStruct;
     int m_iLastError = 0;
-    bool m_bReceiving = false;
 };
 
 Q_DECLARE_METATYPE(PAVO_EX_MANUAL_THERMOMETRY)

@@ -23,7 +23,6 @@ void CThermometricData::OnThermometricData(const void* pBlock, int iLength)
     QMap<int, QPolygon> mapRects;
     {
         QMutexLocker lock(&m_mutex);
-        std::memset(m_pBlock.get(), 0, kSize);
         // A short block would leave later rules reading zeros as if measured.
         if (iLength < kSize) {
             m_bNoData = true;

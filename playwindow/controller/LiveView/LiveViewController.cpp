@@ -135,8 +135,6 @@ CLiveViewController::CLiveViewController(QObject* pPlayWindow, QWidget* pVideoWi
     , m_pCameraSource(pCameraSource)
     , m_i64RecordStartTime(Now())
 {
-    m_hVideoWnd = pVideoWidget ? pVideoWidget->winId() : 0;
-
     qRegisterMetaType<CLiveViewEvent>("CLiveViewEvent");
     qRegisterMetaType<CLiveViewEvent>("CalyxPlayWindow::CLiveViewEvent");
     qRegisterMetaType<CycleState>("CLiveViewController::CycleState");
@@ -204,6 +202,14 @@ bool CLiveViewController::IsPreview() const
 calyxdesk::ICamera* CLiveViewController::GetPreviewCamera() const
 {
     return m_pPreview ? m_pPreview->GetPreviewCamera() : nullptr;
+}
+
+WId CLiveViewController::VideoWindow()
+{
+    // Asked for only when the library takes it: a handle makes the widget and its
+    // ancestors native, which a tile never shown need not be.
+    m_hVideoWnd = m_pVideoWidget ? m_pVideoWidget->winId() : 0;
+    return m_hVideoWnd;
 }
 
 bool CLiveViewController::HasCurrentCamera() const
@@ -458,6 +464,8 @@ void CLiveViewController::UpdateTalkState(int idCamera, bool bTalk, bool bIPTalk
 
 void CLiveViewController::OnRecordSpaceNotEnough()
 {
+    // Nothing to do here: a recording that runs out of room ends by itself, and
+    // FollowRecordEnd tells the user.
 }
 
 bool CLiveViewController::GetTemperatureData(Sonivar::TemperatureData& record, int iWidth, int iHeight, float fX,
@@ -551,7 +559,7 @@ bool CLiveViewController::StartPreview(int iCameraID, int iStreamCode)
     if (pCamera->GetDeviceCategory() == kCloudCategory)
         iCode = CloudStreamCode(iCode);
 
-    const bool bOk = m_pPreview->StartPreview(m_hVideoWnd, iCode);
+    const bool bOk = m_pPreview->StartPreview(VideoWindow(), iCode);
     if (bOk)
         Host()->WriteLiveViewLog(kLogLiveViewStarted, pCamera->GetCameraStruct());
     else
@@ -795,7 +803,6 @@ void CLiveViewController::FollowRecordEnd()
         // Frames were written until the disk took no more.
         Info()->ShowInformationAtScreenRightBottom(tr("The disk free space is not enough for recording."),
                                                    ParentWidget());
-        OnRecordSpaceNotEnough();
     } else {
         Info()->ShowLastErrorInfo(
             Host()->GetErrorInfoByCode(Lumivue::PREVIEW_MODULE_PREVIEW, Lumivue::PREVIEW_ERROR_FILE),
@@ -876,14 +883,19 @@ bool CLiveViewController::TakeSnapshot(calyxdesk::ICamera* pCamera)
     return true;
 }
 
-bool CLiveViewController::Snapshot(calyxdesk::ICamera* pCamera)
+std::optional<QString> CLiveViewController::SnapshotPath(calyxdesk::ICamera* pCamera)
 {
     if (!pCamera || !TakeSnapshot(pCamera))
-        return false;
+        return std::nullopt;
     const QString strPath = LocalPath(m_pPreview->GetLastSnapshotPath());
     Info()->ShowSnapshotAtScreenRightBottom(strPath, ParentWidget());
     Host()->WriteSnapshotLog(kLogSnapshot, pCamera->GetCameraStruct(), strPath);
-    return true;
+    return strPath;
+}
+
+bool CLiveViewController::Snapshot(calyxdesk::ICamera* pCamera)
+{
+    return SnapshotPath(pCamera).has_value();
 }
 
 bool CLiveViewController::SnapshotPreviewCamera()
@@ -928,14 +940,14 @@ bool CLiveViewController::CheckEmailAttachment(const QString& strPicturePath)
 bool CLiveViewController::PrintSnapshot()
 {
     calyxdesk::ICamera* pCamera = GetPreviewCamera();
-    if (!HasCurrentCamera() || !Snapshot(pCamera))
+    const std::optional<QString> strPath = IsPreview() ? SnapshotPath(pCamera) : std::nullopt;
+    if (!strPath)
         return false;
-    const QString strPath = LocalPath(m_pPreview->GetLastSnapshotPath());
     calyxdesk::PictureFileStruct picture;
-    Host()->FindPictureFileByPath(strPath, picture);
+    Host()->FindPictureFileByPath(*strPath, picture);
     CalyxGUIToolkit::CPrintCaptureDialog dialog(ParentWidget());
     dialog.SetName(CameraName(pCamera));
-    dialog.SetPixmapPath(strPath);
+    dialog.SetPixmapPath(*strPath);
     dialog.SetTime(QDateTime::fromSecsSinceEpoch(picture.tCreateTime).toString(kPictureTimeFormat));
     dialog.LoadPrint();
     dialog.exec();
@@ -945,14 +957,14 @@ bool CLiveViewController::PrintSnapshot()
 bool CLiveViewController::EmailSnapshot()
 {
     calyxdesk::ICamera* pCamera = GetPreviewCamera();
-    if (!HasCurrentCamera() || !Snapshot(pCamera))
+    const std::optional<QString> strPath = IsPreview() ? SnapshotPath(pCamera) : std::nullopt;
+    if (!strPath)
         return false;
     if (!Host()->CheckOtherOperRight(kRightEmail, ParentWidget(), kRightWayHostShows))
         return false;
-    const QString strPath = LocalPath(m_pPreview->GetLastSnapshotPath());
     calyxdesk::PictureFileStruct picture;
-    Host()->FindPictureFileByPath(strPath, picture);
-    if (!CheckEmailAttachment(strPath))
+    Host()->FindPictureFileByPath(*strPath, picture);
+    if (!CheckEmailAttachment(*strPath))
         return false;
     if (Host()->CheckEmailConfigEmpty()) {
         if (CalyxGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Do you want to configure email?"),
@@ -964,16 +976,16 @@ bool CLiveViewController::EmailSnapshot()
     const QString strBody = tr("Camera Name:") + QLatin1Char(' ') + CameraName(pCamera) + QLatin1Char('\n')
                             + tr("Create Time:") + QLatin1Char(' ')
                             + QDateTime::fromSecsSinceEpoch(picture.tCreateTime).toString(kPictureTimeFormat);
-    Tessarel::CSendEmailDlg dialog(ParentWidget(), {strPath}, tr("Email Snapshot"), strBody);
+    Tessarel::CSendEmailDlg dialog(ParentWidget(), {*strPath}, tr("Email Snapshot"), strBody);
     dialog.exec();
     return true;
 }
 
 // ---- cycling ------------------------------------------------------------------
 
-void CLiveViewController::WriteCycleLog(int iCode) const
+void CLiveViewController::WriteCycleLog(int iCode, const std::vector<Lumivue::CCycleCamera>& queue)
 {
-    for (const Lumivue::CCycleCamera& entry : m_pCycle->GetICameraQue()) {
+    for (const Lumivue::CCycleCamera& entry : queue) {
         if (entry.GetCameraID() == kNoCamera)
             continue;
         Host()->WriteGroupCycleLog(iCode, QString::fromLocal8Bit(entry.GetCameraName().c_str()),
@@ -992,11 +1004,11 @@ bool CLiveViewController::StartCycle(const QList<int>& cameraIDs, int iStreamTyp
     cameras.reserve(static_cast<size_t>(cameraIDs.size()));
     for (int iID : cameraIDs)
         cameras.push_back(FindCamera(iID));
-    if (!m_pCycle->SetParams({m_hVideoWnd}, {iStreamType}, {m_pPreview.get()}, cameras, uCycleTime)
+    if (!m_pCycle->SetParams({VideoWindow()}, {iStreamType}, {m_pPreview.get()}, cameras, uCycleTime)
         || !m_pCycle->StartCycle())
         return false;
     emit SignalUpdateCycleState(Cycling);
-    WriteCycleLog(kLogCycleStarted);
+    WriteCycleLog(kLogCycleStarted, m_pCycle->GetICameraQue());
     return true;
 }
 
@@ -1009,13 +1021,7 @@ bool CLiveViewController::StopCycle()
     m_pCycle->StopCycle();
     m_pCycle->Clear();
     emit SignalUpdateCycleState(CycleStopped);
-    for (const Lumivue::CCycleCamera& entry : queue) {
-        if (entry.GetCameraID() == kNoCamera)
-            continue;
-        Host()->WriteGroupCycleLog(kLogCycleStopped, QString::fromLocal8Bit(entry.GetCameraName().c_str()),
-                                   entry.GetCameraID());
-        break;
-    }
+    WriteCycleLog(kLogCycleStopped, queue);
     return true;
 }
 
@@ -1025,7 +1031,7 @@ bool CLiveViewController::PauseOrResumeCycle()
         return false;
     const bool bResume = m_pCycle->IsPause();
     const bool bOk = m_pCycle->SetPause(!bResume);
-    WriteCycleLog(bResume ? kLogCycleResumed : kLogCyclePaused);
+    WriteCycleLog(bResume ? kLogCycleResumed : kLogCyclePaused, m_pCycle->GetICameraQue());
     emit SignalUpdateCycleState(bResume ? Cycling : CyclePaused);
     return bOk;
 }
@@ -1069,7 +1075,7 @@ bool CLiveViewController::TemporaryPreview(int iCameraID, int iStreamType)
     calyxdesk::ICamera* pCamera = FindCamera(iCameraID);
     if (!IsCycling() || !pCamera || pCamera->GetCameraID() == kNoCamera)
         return false;
-    return m_pCycle->TemporaryPreview(pCamera, m_hVideoWnd, iStreamType);
+    return m_pCycle->TemporaryPreview(pCamera, VideoWindow(), iStreamType);
 }
 
 bool CLiveViewController::IsCycling() const
@@ -1102,28 +1108,27 @@ bool CLiveViewController::CurrentZeroChannel(calyxdesk::ICamera*& pCamera) const
     return IsPreview() && pCamera && pCamera->GetCameraID() != kNoCamera && Host()->IsZeroChannel(pCamera);
 }
 
-bool CLiveViewController::IsZeroChannelZoomed()
+CLiveViewController::ZeroChannelZoomState CLiveViewController::ReadZeroChannelZoom() const
 {
+    ZeroChannelZoomState state;
     calyxdesk::ICamera* pCamera = nullptr;
     if (!CurrentZeroChannel(pCamera))
-        return false;
+        return state;
     float fX = 0.f, fY = 0.f;
-    bool bZoomed = false, bFree = false;
-    return ZeroChannelZoomConfig(pCamera->GetLoginID(), pCamera->GetChannelNumber())
-               .GetZoomConfig(fX, fY, bZoomed, bFree)
-           && bZoomed;
+    if (!ZeroChannelZoomConfig(pCamera->GetLoginID(), pCamera->GetChannelNumber())
+             .GetZoomConfig(fX, fY, state.bZoomed, state.bFree))
+        return {};
+    return state;
+}
+
+bool CLiveViewController::IsZeroChannelZoomed()
+{
+    return ReadZeroChannelZoom().bZoomed;
 }
 
 bool CLiveViewController::IsZeroChannelZoomFree()
 {
-    calyxdesk::ICamera* pCamera = nullptr;
-    if (!CurrentZeroChannel(pCamera))
-        return false;
-    float fX = 0.f, fY = 0.f;
-    bool bZoomed = false, bFree = false;
-    return ZeroChannelZoomConfig(pCamera->GetLoginID(), pCamera->GetChannelNumber())
-               .GetZoomConfig(fX, fY, bZoomed, bFree)
-           && bFree;
+    return ReadZeroChannelZoom().bFree;
 }
 
 bool CLiveViewController::ZeroChannelZoom(float fX, float fY, bool bZoom)

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CLiveViewMenuMgr;
@@ -80,14 +81,12 @@ public:
     void UnregisterThermometricData();
     bool StartManualThermometry(CLiveManualThermometryData* pData);
     static bool StopManualThermometry(CLiveManualThermometryData* pData);
-    bool IsManualThermometryRunning() const { return m_bManualThermometryRunning; }
     bool IsManualThermometrySupported() const;
     // 1 tracking off, 2 on; 0 while not previewing.
     int GetTrackEnable();
     int TrackEnable();
     bool EagleEyeRotate(void* pTransform);
     bool EagleEyeSetParam(int iParamType, void* pParams);
-    bool IsEagleDevice() const { return m_bEagleDevice; }
     bool SetDisplayRegion(float fLeft, float fTop, float fRight, float fBottom);
     bool SetFirePointInfo(int iKind, bool bShow);
     bool RefreshPlay();
@@ -111,7 +110,6 @@ public:
     bool EmailSnapshot();
     // The size rule of a mailed picture: false (with the notice) when it is too large or unreadable.
     bool CheckEmailAttachment(const QString& strPicturePath);
-    int64_t RecordStartTime() const { return m_i64RecordStartTime; }
 
     // Cycling.
     bool StartCycle(const QList<int>& cameraIDs, int iStreamType, unsigned int uCycleTime);
@@ -156,7 +154,15 @@ private slots:
     void OnPreviewNotified(const CalyxPlayWindow::CLiveViewEvent& eventLiveView, bool bWasReconnecting);
 
 private:
+    // The zero channel's zoom as the device holds it; all false when it cannot be read.
+    struct ZeroChannelZoomState
+    {
+        bool bZoomed = false;
+        bool bFree = false;
+    };
+
     QWidget* ParentWidget() const;
+    WId VideoWindow();
     calyxdesk::ICamera* FindCamera(int iCameraID) const;
     bool HasCurrentCamera() const;
     bool CurrentZeroChannel(calyxdesk::ICamera*& pCamera) const;
@@ -169,13 +175,17 @@ private:
     void UpdateTalkState(int idCamera, bool bTalk, bool bIPTalk);
     static void OnThermometricData(int iPort, Lumivue::ThermometricDataInfo* pInfo, void* pUser);
     bool TakeSnapshot(calyxdesk::ICamera* pCamera);
-    void WriteCycleLog(int iCode) const;
+    // Snapshot's steps; the picture's path when they all succeed.
+    std::optional<QString> SnapshotPath(calyxdesk::ICamera* pCamera);
+    // One entry naming the first camera of the queue.
+    static void WriteCycleLog(int iCode, const std::vector<Lumivue::CCycleCamera>& queue);
+    ZeroChannelZoomState ReadZeroChannelZoom() const;
     bool StopRecordAsked();
     void FollowRecordEnd();
 
     QPointer<QObject> m_pPlayWindow;
-    QWidget* m_pVideoWidget = nullptr;
-    WId m_hVideoWnd = 0;
+    QPointer<QWidget> m_pVideoWidget;
+    WId m_hVideoWnd = 0; // the handle last given to the library
     std::unique_ptr<Lumivue::CPreviewICamera> m_pPreview;
     std::unique_ptr<CPreviewCycleWrapper> m_pCycle;
     std::atomic<bool> m_bReconnecting{false};
@@ -187,6 +197,8 @@ private:
     // that ends by itself could not be written.
     QString m_strRecordPath;
     bool m_bRecordStopAsked = false;
+    // What the last start of manual thermometry returned; the data object's IsReceiving
+    // tells whether it still runs.
     bool m_bManualThermometryRunning = false;
 };
 

@@ -112,12 +112,11 @@ void CStreamPlayWindowAlarmListener::OnClientAlarmEvent(QObject* pEvent)
     if (pAlarm == nullptr || pAlarm->GetCameraID() == kNoCamera || pAlarm->IsAlarmPulse())
         return;
     const auto enumType = static_cast<AlarmType>(pAlarm->GetAlarmType());
-    if (IsIgnoredAlarmType(enumType))
-        return;
-    const QString strName = pAlarm->GetAlarmName();
+    // Ignored types have no rule, and the accepted ones without a rule are never recorded.
     const Rule rule = RuleOf(enumType);
     if (rule == Rule::None)
         return;
+    const QString strName = pAlarm->GetAlarmName();
 
     AlarmChannelKey key;
     if (rule == Rule::LinkedCamera) {
@@ -141,7 +140,7 @@ void CStreamPlayWindowAlarmListener::OnClientAlarmEvent(QObject* pEvent)
     else
         mapChannels.erase(key);
 
-    emit SignalUpdateAlarmState(key.first, key.second, enumType, pAlarm->IsAlarmStart(), pAlarm->GetAlarmName());
+    emit SignalUpdateAlarmState(key.first, key.second, enumType, pAlarm->IsAlarmStart(), strName);
 }
 
 bool CStreamPlayWindowAlarmListener::GetCameraAlarms(calyxdesk::ICamera* pCamera, QList<QVariant>& listAlarms)

@@ -97,6 +97,8 @@ private slots:
     void deletionCancelsFirstThenAsksTheDevice();
     void stopReturnsOnlyWhenNoCallbackCanCome();
     void recordsBecomeOutlinesAndBatches();
+    void aCutOffBatchIsDropped_data();
+    void aCutOffBatchIsDropped();
     void regionCountsAreClamped_data();
     void regionCountsAreClamped();
     void deviceCountsThroughTheStream();
@@ -333,6 +335,40 @@ void TestLiveManualThermometryData::recordsBecomeOutlinesAndBatches()
         data.GetManualRuleTemperature(ToRecord(Record().RuleID(3).Kind(0).Point(0.1f, 0.1f)));
     QVERIFY(!none.bInvalid);
     QCOMPARE(none.fPointTemperature, 0.f);
+}
+
+void TestLiveManualThermometryData::aCutOffBatchIsDropped_data()
+{
+    QTest::addColumn<bool>("byClear"); // else by a record with rule id 0
+    QTest::newRow("rules cleared at a stop") << true;
+    QTest::newRow("device reports no rule") << false;
+}
+
+void TestLiveManualThermometryData::aCutOffBatchIsDropped()
+{
+    QFETCH(bool, byClear);
+    CLiveManualThermometryData data;
+    data.SetSize(100, 100);
+    QSignalSpy rects(&data, &CLiveManualThermometryData::SignalManualThermometryRect);
+    QSignalSpy batches(&data, &CLiveManualThermometryData::SignalManualThermometryData);
+    const Record gone = Record().RuleID(3).Kind(0).Point(0.5f, 0.5f).PointTemperature(30.f);
+    Feed(data, gone);
+    Feed(data, Record().RuleID(4).Kind(1).RegionCount(3).RegionPoint(0, 0.1f, 0.1f).RegionPoint(1, 0.2f, 0.1f)
+                   .RegionPoint(2, 0.2f, 0.2f));
+    if (byClear)
+        QVERIFY(data.ClearRules());
+    else
+        Feed(data, Record().RuleID(0));
+    const int iBatches = batches.count();
+
+    Feed(data, Record().RuleID(5).Kind(0).Point(0.2f, 0.2f).LastOfBatch());
+    QCOMPARE(rects.count(), 1);
+    QCOMPARE(rects.at(0).at(0).value<Rules>().keys(), QList<int>{5});
+    QCOMPARE(batches.count(), iBatches + 1);
+    const Batch batch = batches.last().at(0).value<Batch>();
+    QCOMPARE(batch.size(), size_t(1));
+    QCOMPARE(batch.front().byRuleID, uint8_t(5));
+    QCOMPARE(data.GetManualRuleTemperature(ToRecord(gone)).fPointTemperature, 0.f);
 }
 
 void TestLiveManualThermometryData::regionCountsAreClamped_data()

@@ -173,6 +173,7 @@ private slots:
     void init();
     void cleanup();
 
+    void videoWindowIsMadeWhenTheLibraryTakesIt();
     void reconnectReportsPassOnce();
     void reconnectAfterQueuedReconnectedIsKept();
     void streamCodes_data();
@@ -242,6 +243,23 @@ bool TestLiveViewController::Start(int iCameraID, int iCode)
     for (int i = 0; i < 100 && !Types(spy).contains(Lumivue::PREVIEW_PICTURE_SHOWN); ++i)
         spy.wait(100);
     return Types(spy).contains(Lumivue::PREVIEW_STARTED);
+}
+
+void TestLiveViewController::videoWindowIsMadeWhenTheLibraryTakesIt()
+{
+    // A tile that never shows video keeps its widgets non-native and its window unmade.
+    QCOMPARE(m_pVideo->internalWinId(), WId(0));
+    QCOMPARE(m_pWindow->internalWinId(), WId(0));
+
+    QVERIFY(Start(kPlainCamera));
+    QVERIFY(m_pVideo->internalWinId() != 0);
+    // The handle given is the video widget's: its frames are painted there.
+    QList<WId> painted;
+    PreviewSim::SetFramePaintedHook([&painted](const PreviewSim::FramePainted& frame) { painted << frame.hWnd; });
+    m_pWindow->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!painted.isEmpty(), kWaitMs);
+    PreviewSim::SetFramePaintedHook(nullptr);
+    QCOMPARE(painted.first(), m_pVideo->internalWinId());
 }
 
 void TestLiveViewController::reconnectReportsPassOnce()
@@ -437,8 +455,10 @@ void TestLiveViewController::recordingIsAPlayableRenamedFile()
     // Each picture sits on the file's time line where its instant falls: a live preview that
     // falls behind on a loaded machine skips frames, and the file then shows the gap as time
     // passing, not as pictures running fast.
+    int64_t i64LargestGap = 0;
     for (size_t i = 1; i < stamps.size(); ++i) {
         QVERIFY2(stamps[i] > stamps[i - 1], qPrintable(QString::number(i)));
+        i64LargestGap = std::max(i64LargestGap, stamps[i] - stamps[i - 1]);
         QVERIFY2(qAbs((ptss[i] - ptss.front()) - (stamps[i] - i64First)) <= kFrameMs / 2,
                  qPrintable(QStringLiteral("frame %1: pts %2 ms, stamp %3 ms after the first")
                                 .arg(i).arg(ptss[i] - ptss.front()).arg(stamps[i] - i64First)));
@@ -449,16 +469,20 @@ void TestLiveViewController::recordingIsAPlayableRenamedFile()
     // frame grid, then written on the preview's thread: half a frame more for that).
     // The recording began while StartRecord ran and ended while StopLocalRecord ran, so its
     // length lies between the shortest and the longest span those calls allow.
+    // A preview that skipped frames near either end moves the first or last picture by up
+    // to the largest gap between two pictures.
     const qint64 i64ShortestMs = i64StopCallMs - i64StartDoneMs;
     const qint64 i64LongestMs = i64StopMs - i64StartMs;
-    QVERIFY2(dDuration * 1000.0 >= i64ShortestMs - kFrameMs && dDuration * 1000.0 <= i64LongestMs + kFrameMs,
-             qPrintable(QStringLiteral("duration %1 ms, recorded between %2 and %3 ms")
-                            .arg(dDuration * 1000.0).arg(i64ShortestMs).arg(i64LongestMs)));
-    const int64_t i64Slack = kFrameMs + kFrameMs / 2;
+    const int64_t i64Slack = std::max<int64_t>(kFrameMs + kFrameMs / 2, i64LargestGap);
+    QVERIFY2(dDuration * 1000.0 >= i64ShortestMs - i64Slack && dDuration * 1000.0 <= i64LongestMs + kFrameMs,
+             qPrintable(QStringLiteral("duration %1 ms, recorded between %2 and %3 ms, largest gap %4 ms")
+                            .arg(dDuration * 1000.0).arg(i64ShortestMs).arg(i64LongestMs).arg(i64LargestGap)));
     QVERIFY2(i64First >= i64StartMs - kFrameMs && i64First <= i64StartDoneMs + i64Slack,
-             qPrintable(QStringLiteral("first %1 start %2").arg(i64First).arg(i64StartMs)));
+             qPrintable(QStringLiteral("first %1 start %2 largest gap %3").arg(i64First).arg(i64StartMs)
+                            .arg(i64LargestGap)));
     QVERIFY2(i64Last <= i64StopMs && i64Last >= i64StopCallMs - i64Slack,
-             qPrintable(QStringLiteral("last %1 stop %2").arg(i64Last).arg(i64StopMs)));
+             qPrintable(QStringLiteral("last %1 stop %2 largest gap %3").arg(i64Last).arg(i64StopMs)
+                            .arg(i64LargestGap)));
 }
 
 void TestLiveViewController::unreadableRecordIsKept()
