@@ -958,22 +958,35 @@ void tst_Lumivue::recordingWritesWhatTheWindowShows()
     const QString strPath = QString::fromLocal8Bit(strFile.c_str());
     QVERIFY2(strPath.startsWith(strDir) && strPath.endsWith(QLatin1String(".mp4")), qPrintable(strPath));
 
-    // ffprobe reads it; its frame count matches its duration.
+    // ffprobe reads it; it holds no more frames than its duration allows.
     const QMap<QString, QString> probe = ProbeVideo(strPath);
     QCOMPARE(probe.value(QStringLiteral("width")), QStringLiteral("640"));
     QCOMPARE(probe.value(QStringLiteral("height")), QStringLiteral("360"));
     const int iRead = probe.value(QStringLiteral("nb_read_frames")).toInt();
     QVERIFY(iRead >= 50);
-    QVERIFY(std::abs(iRead - probe.value(QStringLiteral("duration")).toDouble() * 25) <= 1.0);
+    QVERIFY2(iRead <= probe.value(QStringLiteral("duration")).toDouble() * 25 + 1.0,
+             qPrintable(probe.value(QStringLiteral("duration"))));
 
-    // The file shows the camera's stamped frames.
+    // The file shows the camera's stamped frames, each where its instant falls on the
+    // file's time line (a preview that falls behind skips frames: the gap is time passing).
     MediaKit::CMediaDecoder decoder;
     QVERIFY(decoder.Open(strPath.toStdString()));
     MediaKit::DecodedFrame frame;
-    QCOMPARE(decoder.ReadFrame(frame), MediaKit::CMediaDecoder::ReadResult::Frame);
-    const auto stamps = MediaKit::CStampReader::Read(frame.image);
-    QCOMPARE(int(stamps.size()), 1);
-    QCOMPARE(stamps[0].iCameraID, 3);
+    int iInFile = 0;
+    int64_t i64FirstPts = 0;
+    int64_t i64FirstStamp = 0;
+    while (decoder.ReadFrame(frame) == MediaKit::CMediaDecoder::ReadResult::Frame) {
+        const auto stamps = MediaKit::CStampReader::Read(frame.image);
+        QCOMPARE(int(stamps.size()), 1);
+        QCOMPARE(stamps[0].iCameraID, 3);
+        if (iInFile++ == 0) {
+            i64FirstPts = frame.i64PtsMs;
+            i64FirstStamp = stamps[0].i64Ms;
+        }
+        QVERIFY2(std::abs((frame.i64PtsMs - i64FirstPts) - (stamps[0].i64Ms - i64FirstStamp)) <= 20,
+                 qPrintable(QString::number(iInFile)));
+    }
+    QCOMPARE(iInFile, iRead);
 }
 
 void tst_Lumivue::urlStreamShowsFramesAndReconnects()
