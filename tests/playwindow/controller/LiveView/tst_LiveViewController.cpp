@@ -23,17 +23,17 @@
 #include <calyxguitoolkit/PrintCaptureDialog.h>
 #include <calyxguitoolkit/WarningDlg.h>
 
+#include <MediaFixtures.h>
+#include <ModalAnswer.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
-#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -140,28 +140,6 @@ Lumivue::PreviewNotifyInfo Notify(int iCode, int iCameraID)
     info.iErrorCode = Lumivue::PREVIEW_ERROR_STREAM_LOST;
     return info;
 }
-
-// Answers each modal dialog that opens while it lives, in order.
-class CModalAnswerer
-{
-public:
-    explicit CModalAnswerer(std::function<void(QDialog*)> answer) : m_answer(std::move(answer))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!pDialog || pDialog == m_pLast)
-                return;
-            m_pLast = pDialog;
-            m_answer(pDialog);
-        });
-        m_timer.start(10);
-    }
-
-private:
-    std::function<void(QDialog*)> m_answer;
-    QPointer<QDialog> m_pLast;
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -420,17 +398,12 @@ void TestLiveViewController::recordingIsAPlayableRenamedFile()
     QCOMPARE(QDir(QFileInfo(strClip).path()).entryList({QStringLiteral("*.mp4")}).size(), 1);
 
     // ffprobe reads the file; its duration and frame count agree.
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"),
-                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                 QStringLiteral("stream=nb_read_frames,duration"), QStringLiteral("-of"),
-                 QStringLiteral("default=noprint_wrappers=1"), strClip});
-    QVERIFY(probe.waitForFinished(60000));
-    QCOMPARE(probe.exitCode(), 0);
-    const QString strProbe = QString::fromLatin1(probe.readAllStandardOutput());
-    const double dDuration = QRegularExpression(QStringLiteral("duration=([0-9.]+)")).match(strProbe).captured(1).toDouble();
-    const int iFrames = QRegularExpression(QStringLiteral("nb_read_frames=(\\d+)")).match(strProbe).captured(1).toInt();
+    const QMap<QString, QString> probe = ProbeVideo(strClip);
+    QVERIFY2(!probe.isEmpty(), qPrintable(strClip));
+    const QString strProbe = QStringLiteral("duration=%1 nb_read_frames=%2")
+                                 .arg(probe.value(QStringLiteral("duration")), probe.value(QStringLiteral("nb_read_frames")));
+    const double dDuration = probe.value(QStringLiteral("duration")).toDouble();
+    const int iFrames = probe.value(QStringLiteral("nb_read_frames")).toInt();
     QVERIFY2(iFrames >= 50, qPrintable(strProbe));
     // Never more frames than the recorded time holds (no frame written twice).
     QVERIFY2(iFrames * kFrameMs <= dDuration * 1000.0 + kFrameMs, qPrintable(strProbe));
@@ -576,9 +549,7 @@ void TestLiveViewController::customSnapshot()
 {
     QFETCH(bool, accept);
     QVERIFY(Start(kPlainCamera));
-    QTimer::singleShot(0, [&] {
-        auto* pDialog = qobject_cast<CCustomCaptureDialog*>(QApplication::activeModalWidget());
-        QVERIFY(pDialog);
+    CModalAnswerer answerer([&](CCustomCaptureDialog* pDialog) {
         QCOMPARE(pDialog->windowTitle(), QStringLiteral("Custom Snapshot"));
         auto* pEdit = pDialog->findChild<QLineEdit*>(QStringLiteral("m_pEditName"));
         QVERIFY(pEdit);
@@ -591,6 +562,7 @@ void TestLiveViewController::customSnapshot()
         pDialog->GetOKBtn()->click();
     });
     const bool bOk = m_pController->CustomSnapshot();
+    QCOMPARE(answerer.Answered(), 1);
     QCOMPARE(bOk, accept);
     const QString strLast = QString::fromLocal8Bit(m_pController->Preview()->GetLastSnapshotPath().c_str());
     if (accept) {
@@ -676,9 +648,7 @@ void TestLiveViewController::printSnapshot()
 {
     QVERIFY(Start(kPlainCamera));
     bool bShown = false;
-    CModalAnswerer answerer([&](QDialog* pDialog) {
-        auto* pPrint = qobject_cast<CalyxGUIToolkit::CPrintCaptureDialog*>(pDialog);
-        QVERIFY(pPrint);
+    CModalAnswerer answerer([&](CalyxGUIToolkit::CPrintCaptureDialog* pPrint) {
         bShown = true;
         QCOMPARE(pPrint->Name(), QStringLiteral("Gate"));
         QCOMPARE(pPrint->PixmapPath(),
