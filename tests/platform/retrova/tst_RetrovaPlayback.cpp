@@ -16,11 +16,11 @@
 #include <mediakit/StampReader.h>
 #include <tessarel/Simulation.h>
 
+#include <MediaFixtures.h>
+
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace RetrovaTest;
@@ -568,18 +568,14 @@ private slots:
         QCOMPARE(clips.size(), 1);
         const QString strClip = QDir(dir.path()).filePath(clips.front());
         // ffprobe reads it, with as many frames as its length holds.
-        QProcess probe;
-        probe.start(QStringLiteral("ffprobe"),
-                    {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                     "stream=nb_read_frames,duration", "-of", "default=noprint_wrappers=1", strClip});
-        QVERIFY(probe.waitForFinished(60000));
-        QCOMPARE(probe.exitCode(), 0);
-        const QString strOut = QString::fromLatin1(probe.readAllStandardOutput());
-        const QRegularExpressionMatch frames = QRegularExpression(QStringLiteral("nb_read_frames=(\\d+)")).match(strOut);
-        const QRegularExpressionMatch length = QRegularExpression(QStringLiteral("duration=([0-9.]+)")).match(strOut);
-        QVERIFY2(frames.hasMatch() && length.hasMatch(), qPrintable(strOut));
-        QVERIFY(frames.captured(1).toInt() > 20);
-        QVERIFY2(qAbs(frames.captured(1).toInt() - qRound(length.captured(1).toDouble() * 25)) <= 1, qPrintable(strOut));
+        const QMap<QString, QString> probe = ProbeVideo(strClip);
+        const QString strOut = QStringLiteral("duration=%1 nb_read_frames=%2")
+                                   .arg(probe.value(QStringLiteral("duration")), probe.value(QStringLiteral("nb_read_frames")));
+        QVERIFY2(probe.contains(QStringLiteral("nb_read_frames")) && probe.contains(QStringLiteral("duration")),
+                 qPrintable(strClip));
+        const int iFrames = probe.value(QStringLiteral("nb_read_frames")).toInt();
+        QVERIFY(iFrames > 20);
+        QVERIFY2(qAbs(iFrames - qRound(probe.value(QStringLiteral("duration")).toDouble() * 25)) <= 1, qPrintable(strOut));
         // Its first picture is the first frame played after the start.
         MediaKit::CMediaDecoder decoder;
         QVERIFY(decoder.Open(strClip.toStdString()));
