@@ -265,6 +265,7 @@ private slots:
     void temperatureReadOut();
     void liveFramesInTheWindowCarryStampsOfNow();
     void nothingShownAfterStop();
+    void shownFramesReuseTheirBuffers();
     void stoppedNoticeArrivesBeforeStopReturns();
     void ptzStreamsMoveThePicture();
     void ptzViewSourceWins();
@@ -665,6 +666,22 @@ void tst_Lumivue::stoppedNoticeArrivesBeforeStopReturns()
     QCOMPARE(observer.Count(), iCount);
     QCOMPARE(Lumivue::Simulation::CallbacksAfterStop(&preview), int64_t(0));
     preview.SyncUnregisterObserver(&observer);
+}
+
+// A running preview draws each frame into memory a shown frame has let go of.
+void tst_Lumivue::shownFramesReuseTheirBuffers()
+{
+    constexpr int64_t kFrames = 60;
+    constexpr int64_t kMostBuffers = 5;   // the one drawn, the one shown, the window's, spares
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > kFrames
+                                 && m_pPaints->Count(tile.Handle()) > kFrames / 2, 20000);
+    QVERIFY2(Simulation::FramesAllocated(&preview) <= kMostBuffers,
+             qPrintable(QString::number(Simulation::FramesAllocated(&preview))));
+    QVERIFY(Simulation::FramesAllocated(&preview) > 0);
 }
 
 void tst_Lumivue::nothingShownAfterStop()
