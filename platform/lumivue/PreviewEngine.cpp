@@ -893,23 +893,23 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
             PushNotification(PREVIEW_RECORD_FILE_FINISHED, 0, 0, strCopyPath);
     };
     auto followRecording = [&] {
+        const bool bCopying = decoder.IsCopying();
         bool bWanted;
-        std::string strPath;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             bWanted = m_bRecording;
-            strPath = m_strRecordPath;
+            if (bWanted && !bCopying)
+                strCopyPath = m_strRecordPath; // only as a copy starts
         }
-        if (bWanted && !decoder.IsCopying()) {
-            strCopyPath = strPath;
-            if (!decoder.StartCopy(strPath)) {
+        if (bWanted && !bCopying) {
+            if (!decoder.StartCopy(strCopyPath)) {
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     m_bRecording = false;
                 }
                 PushNotification(PREVIEW_RECORD_STATE);
             }
-        } else if (!bWanted && decoder.IsCopying()) {
+        } else if (!bWanted && bCopying) {
             endCopy(false);
         }
     };
