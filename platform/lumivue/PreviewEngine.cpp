@@ -868,6 +868,11 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_wake.wait_until(lock, until, [this] { return m_bDecoderStop; });
     };
+    auto waitShown = [this] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_bDecoderStop || m_pendingFrames.empty(); });
+        return m_bDecoderStop;
+    };
     auto reportLost = [&](int iCode, const std::string& strText) {
         if (bLost)
             return;
@@ -956,9 +961,12 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
             endCopy(true);
             if (stopping())
                 break;
-            if (result == MediaKit::CMediaDecoder::ReadResult::End)
+            if (result == MediaKit::CMediaDecoder::ReadResult::End) {
+                // The worker tells notices before frames: the end waits for the frames still queued.
+                if (bFile && waitShown())
+                    break;
                 reportLost(PREVIEW_ERROR_STREAM_ENDED, "The stream " + decoder.MaskedUrl() + " ended");
-            else if (result == MediaKit::CMediaDecoder::ReadResult::Error)
+            } else if (result == MediaKit::CMediaDecoder::ReadResult::Error)
                 reportLost(PREVIEW_ERROR_STREAM_LOST, decoder.ErrorText());
             decoder.Close();
         } else {
