@@ -171,10 +171,7 @@ bool CPreviewEngine::Start(WId hWnd, int iStreamType, const Source& source)
         m_iPort = g_nextPort++;
         m_slot = std::make_shared<CFrameSlot>(hWnd, source.iCameraID);
         m_slot->SetRegion(m_displayRegion);
-        std::vector<RegionShape> shapes;
-        for (const auto& kind : m_shapes)
-            shapes.insert(shapes.end(), kind.second.begin(), kind.second.end());
-        m_slot->SetShapes(std::move(shapes));
+        m_slot->SetShapes(AllShapes());
         // Under the lock: another thread may turn the display or stop meanwhile.
         if (!m_bDisplay)
             m_slot->SetDisplay(false);
@@ -544,12 +541,19 @@ void CPreviewEngine::SetShapes(int iKind, std::vector<RegionShape> shapes)
             m_shapes.erase(iKind);
         else
             m_shapes[iKind] = std::move(shapes);
-        for (const auto& kind : m_shapes)
-            all.insert(all.end(), kind.second.begin(), kind.second.end());
+        all = AllShapes();
         slot = m_slot;
     }
     if (slot)
         slot->SetShapes(std::move(all));
+}
+
+std::vector<RegionShape> CPreviewEngine::AllShapes() const
+{
+    std::vector<RegionShape> all;
+    for (const auto& kind : m_shapes)
+        all.insert(all.end(), kind.second.begin(), kind.second.end());
+    return all;
 }
 
 bool CPreviewEngine::ReadTemperature(float fX, float fY, TemperatureReading& reading) const

@@ -111,6 +111,8 @@ private:
     // Closes the file of a recording (with the callbacks held); the notifications of its end.
     void FinishRecording(bool bFromWorker);
     void Record(const QImage& frame, int64_t i64FrameMs);
+    // The shapes of every kind, as the window draws them (with m_mutex).
+    std::vector<RegionShape> AllShapes() const;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
