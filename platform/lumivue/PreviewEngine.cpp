@@ -317,8 +317,7 @@ void CPreviewEngine::FinishRecording(bool bFromWorker)
 
 void CPreviewEngine::Record(const QImage& frame, int64_t i64FrameMs)
 {
-    // A recording ends with the callbacks held or here, on the worker (a draw callback
-    // may have ended it): then its writer is gone.
+    // No writer: the first frame, or a draw callback has just stopped the recording.
     if (!m_pWriter) {
         std::string strPath;
         int iFps;
