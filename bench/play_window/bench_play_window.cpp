@@ -390,7 +390,8 @@ void BM_UrlFileThroughPreview(benchmark::State& state)
         int64_t iFirstCount = 0;
         qint64 iFirstUs = -1;
         qint64 iLastUs = 0;
-        while (!observer.bEnded && timer.elapsed() < 120000) {
+        for (bool bEnded = false; !bEnded && timer.elapsed() < 120000;) {
+            bEnded = observer.bEnded;
             QApplication::processEvents(QEventLoop::AllEvents, 1);
             const int64_t iNow = Lumivue::Simulation::FramesDelivered(&preview);
             if (iNow != iDelivered) {
@@ -402,7 +403,6 @@ void BM_UrlFileThroughPreview(benchmark::State& state)
                 }
             }
         }
-        iDelivered = Lumivue::Simulation::FramesDelivered(&preview);
         preview.StopPreview();
         preview.SyncUnregisterObserver(&observer);
         Lumivue::Simulation::SetFilePacing(true);

@@ -75,19 +75,7 @@ public:
     template <typename Shapes>
     bool SetRegion(const Shapes& shapes, int iKind)
     {
-        std::vector<RegionShape> converted;
-        for (const auto& shape : shapes) {
-            RegionShape region;
-            region.iType = shape.iType;
-            region.bFill = shape.byFill != 0;
-            region.uColor = static_cast<unsigned int>(shape.iColor);
-            for (const auto& point : shape.vcPoints)
-                region.points.emplace_back(point.x, point.y);
-            region.strText = shape.strText;
-            region.bText = shape.iTextFlag != 0;
-            converted.push_back(std::move(region));
-        }
-        return SetRegionShapes(std::move(converted), iKind);
+        return SetRegionShapes(ToRegionShapes(shapes), iKind);
     }
     bool SetRegionShapes(std::vector<RegionShape> shapes, int iKind);
 

@@ -90,6 +90,26 @@ struct RegionShape
     bool bText = false;
 };
 
+// The player's shape records (kind, fill, colour, points, text, text flag) as overlay shapes.
+template <typename Shapes>
+std::vector<RegionShape> ToRegionShapes(const Shapes& shapes)
+{
+    std::vector<RegionShape> converted;
+    converted.reserve(shapes.size());
+    for (const auto& shape : shapes) {
+        RegionShape region;
+        region.iType = shape.iType;
+        region.bFill = shape.byFill != 0;
+        region.uColor = static_cast<unsigned int>(shape.iColor);
+        for (const auto& point : shape.vcPoints)
+            region.points.emplace_back(point.x, point.y);
+        region.strText = shape.strText;
+        region.bText = shape.iTextFlag != 0;
+        converted.push_back(std::move(region));
+    }
+    return converted;
+}
+
 // The temperature at a point of a thermal camera's picture.
 struct TemperatureReading
 {

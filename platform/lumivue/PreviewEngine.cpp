@@ -9,6 +9,7 @@
 #include <mediakit/FrameStamp.h>
 #include <mediakit/MediaDecoder.h>
 #include <mediakit/MediaWriter.h>
+#include <mediakit/PicturePool.h>
 
 #include <QDateTime>
 
@@ -26,6 +27,8 @@ std::atomic<int> g_nextPort{0};
 
 // Frames a file read unpaced may decode ahead of the worker.
 constexpr size_t kFileFramesAhead = 3;
+// Free frame buffers kept: one drawn, one held as the last frame, one in the window.
+constexpr size_t kSpareFrames = 3;
 
 int64_t NowMs()
 {
@@ -102,7 +105,7 @@ std::vector<unsigned char> ThermometryBlock(int64_t i64Ms)
 
 } // namespace
 
-CPreviewEngine::CPreviewEngine()
+CPreviewEngine::CPreviewEngine() : m_pFramePool(std::make_shared<MediaKit::CPicturePool>(kSpareFrames))
 {
     m_worker = std::thread(&CPreviewEngine::Run, this);
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -168,10 +171,7 @@ bool CPreviewEngine::Start(WId hWnd, int iStreamType, const Source& source)
         m_iPort = g_nextPort++;
         m_slot = std::make_shared<CFrameSlot>(hWnd, source.iCameraID);
         m_slot->SetRegion(m_displayRegion);
-        std::vector<RegionShape> shapes;
-        for (const auto& kind : m_shapes)
-            shapes.insert(shapes.end(), kind.second.begin(), kind.second.end());
-        m_slot->SetShapes(std::move(shapes));
+        m_slot->SetShapes(AllShapes());
         // Under the lock: another thread may turn the display or stop meanwhile.
         if (!m_bDisplay)
             m_slot->SetDisplay(false);
@@ -224,7 +224,7 @@ bool CPreviewEngine::Stop()
         m_bPictureShown = false;
         m_bSound = false;
         m_lastFrame = QImage();
-        m_spareFrames = {};
+        m_pFramePool->Clear();
         m_iPort = -1;
         PreviewNotifyInfo stopped;
         stopped.iCode = PREVIEW_STOPPED;
@@ -317,17 +317,17 @@ void CPreviewEngine::FinishRecording(bool bFromWorker)
 
 void CPreviewEngine::Record(const QImage& frame, int64_t i64FrameMs)
 {
-    std::string strPath;
-    int iFps;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        // A url source is copied as it comes, not encoded again.
-        if (!m_bRecording || !m_source.media.strUrl.empty())
-            return;
-        strPath = m_strRecordPath;
-        iFps = m_source.media.iFps > 0 ? m_source.media.iFps : 25;
-    }
+    // No writer: the first frame, or a draw callback has just stopped the recording.
     if (!m_pWriter) {
+        std::string strPath;
+        int iFps;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_bRecording)
+                return;
+            strPath = m_strRecordPath;
+            iFps = m_source.media.iFps > 0 ? m_source.media.iFps : 25;
+        }
         m_pWriter = std::make_unique<MediaKit::CMediaWriter>();
         if (!m_pWriter->Open(strPath, frame.width(), frame.height(), iFps)) {
             LogInfo("Recording failed: " + m_pWriter->ErrorText());
@@ -540,12 +540,19 @@ void CPreviewEngine::SetShapes(int iKind, std::vector<RegionShape> shapes)
             m_shapes.erase(iKind);
         else
             m_shapes[iKind] = std::move(shapes);
-        for (const auto& kind : m_shapes)
-            all.insert(all.end(), kind.second.begin(), kind.second.end());
+        all = AllShapes();
         slot = m_slot;
     }
     if (slot)
         slot->SetShapes(std::move(all));
+}
+
+std::vector<RegionShape> CPreviewEngine::AllShapes() const
+{
+    std::vector<RegionShape> all;
+    for (const auto& kind : m_shapes)
+        all.insert(all.end(), kind.second.begin(), kind.second.end());
+    return all;
 }
 
 bool CPreviewEngine::ReadTemperature(float fX, float fY, TemperatureReading& reading) const
@@ -724,8 +731,10 @@ void CPreviewEngine::Run()
             continue;
         }
         lock.unlock();
-        RenderFrame(uGeneration);
+        const int64_t i64NextMs = RenderFrame(uGeneration);
         lock.lock();
+        if (uGeneration == m_uGeneration)
+            m_i64NextFrameMs = i64NextMs;
     }
 }
 
@@ -750,57 +759,34 @@ void CPreviewEngine::Dispatch(const PreviewNotifyInfo& info)
     }
 }
 
-void CPreviewEngine::RenderFrame(uint64_t uGeneration)
+int64_t CPreviewEngine::RenderFrame(uint64_t uGeneration)
 {
     Source source;
+    MediaKit::PtzView softView;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         source = m_source;
+        softView = m_softView;
     }
     const QSize size(source.media.iWidth, source.media.iHeight);
     if (!m_pCamera || m_pCamera->CameraID() != source.iCameraID || m_pCamera->Size() != size
         || m_pCamera->Fps() != source.media.iFps)
         m_pCamera = std::make_unique<MediaKit::CSyntheticCamera>(source.iCameraID, source.strName, source.media);
     const int64_t i64Frame = m_pCamera->FrameTime(NowMs());
-    QImage frame = TakeSpareFrame();
     MediaKit::PtzView view = Simulation::CurrentPtzView(source.iLoginID, source.iChannel);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        view.dPan += m_softView.dPan;
-        view.dTilt = std::clamp(view.dTilt + m_softView.dTilt, -90.0, 90.0);
-        view.dZoom *= m_softView.dZoom;
-    }
+    view.dPan += softView.dPan;
+    view.dTilt = std::clamp(view.dTilt + softView.dTilt, -90.0, 90.0);
+    view.dZoom *= softView.dZoom;
+    QImage frame = m_pFramePool->Take(m_pCamera->Size().width(), m_pCamera->Size().height());
     m_pCamera->RenderInto(frame, i64Frame, view);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const int iFps = m_pCamera->Fps();
-        m_i64NextFrameMs = m_pCamera->FrameTime(i64Frame + (1000 + iFps - 1) / iFps);
-    }
     Deliver(std::move(frame), i64Frame, uGeneration);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    KeepForReuse(m_lastFrame);
+    const int iFps = m_pCamera->Fps();
+    return m_pCamera->FrameTime(i64Frame + (1000 + iFps - 1) / iFps);
 }
 
-QImage CPreviewEngine::TakeSpareFrame()
+int64_t CPreviewEngine::FramesAllocated() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (QImage& image : m_spareFrames) {
-        if (!image.isNull() && image.isDetached())
-            return std::exchange(image, QImage());
-    }
-    return QImage();
-}
-
-void CPreviewEngine::KeepForReuse(const QImage& frame)
-{
-    if (frame.isNull())
-        return;
-    for (QImage& image : m_spareFrames) {
-        if (image.isNull() || image.isDetached() || image.cacheKey() == frame.cacheKey()) {
-            image = frame;
-            return;
-        }
-    }
+    return m_pFramePool->Allocated();
 }
 
 void CPreviewEngine::Deliver(QImage frame, int64_t i64FrameMs, uint64_t uGeneration)
@@ -812,18 +798,20 @@ void CPreviewEngine::Deliver(QImage frame, int64_t i64FrameMs, uint64_t uGenerat
     void* pThermometryUser;
     int iPort;
     bool bThermal;
+    bool bRecord;
     std::shared_ptr<CFrameSlot> slot;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_bRunning || uGeneration != m_uGeneration)
             return;
-        m_i64AfterStop += m_bStopReturned ? 1 : 0;
         pfnDraw = m_pfnDraw;
         pDrawUser = m_pDrawUser;
         pfnThermometry = m_pfnThermometry;
         pThermometryUser = m_pThermometryUser;
         iPort = m_iPort;
         bThermal = m_source.media.bThermal;
+        // A url source is copied as it comes, not encoded again.
+        bRecord = m_bRecording && m_source.media.strUrl.empty();
         slot = m_slot;
     }
     if (pfnDraw) {
@@ -831,7 +819,8 @@ void CPreviewEngine::Deliver(QImage frame, int64_t i64FrameMs, uint64_t uGenerat
         Gdi::Simulation::CScopedDC dc(&frame);
         pfnDraw(iPort, dc.Get(), pDrawUser);
     }
-    Record(frame, i64FrameMs);
+    if (bRecord)
+        Record(frame, i64FrameMs);
     if (pfnThermometry && bThermal) {
         std::vector<unsigned char> block = ThermometryBlock(i64FrameMs);
         ThermometricDataInfo info;
@@ -882,6 +871,11 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_wake.wait_until(lock, until, [this] { return m_bDecoderStop; });
     };
+    auto waitShown = [this] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_bDecoderStop || m_pendingFrames.empty(); });
+        return m_bDecoderStop;
+    };
     auto reportLost = [&](int iCode, const std::string& strText) {
         if (bLost)
             return;
@@ -907,23 +901,23 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
             PushNotification(PREVIEW_RECORD_FILE_FINISHED, 0, 0, strCopyPath);
     };
     auto followRecording = [&] {
+        const bool bCopying = decoder.IsCopying();
         bool bWanted;
-        std::string strPath;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             bWanted = m_bRecording;
-            strPath = m_strRecordPath;
+            if (bWanted && !bCopying)
+                strCopyPath = m_strRecordPath; // only as a copy starts
         }
-        if (bWanted && !decoder.IsCopying()) {
-            strCopyPath = strPath;
-            if (!decoder.StartCopy(strPath)) {
+        if (bWanted && !bCopying) {
+            if (!decoder.StartCopy(strCopyPath)) {
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     m_bRecording = false;
                 }
                 PushNotification(PREVIEW_RECORD_STATE);
             }
-        } else if (!bWanted && decoder.IsCopying()) {
+        } else if (!bWanted && bCopying) {
             endCopy(false);
         }
     };
@@ -970,9 +964,12 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
             endCopy(true);
             if (stopping())
                 break;
-            if (result == MediaKit::CMediaDecoder::ReadResult::End)
+            if (result == MediaKit::CMediaDecoder::ReadResult::End) {
+                // The worker tells notices before frames: the end waits for the frames still queued.
+                if (bFile && waitShown())
+                    break;
                 reportLost(PREVIEW_ERROR_STREAM_ENDED, "The stream " + decoder.MaskedUrl() + " ended");
-            else if (result == MediaKit::CMediaDecoder::ReadResult::Error)
+            } else if (result == MediaKit::CMediaDecoder::ReadResult::Error)
                 reportLost(PREVIEW_ERROR_STREAM_LOST, decoder.ErrorText());
             decoder.Close();
         } else {

@@ -11,7 +11,6 @@
 #include <QtGui/qwindowdefs.h>
 
 #include <atomic>
-#include <array>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -24,6 +23,7 @@
 namespace MediaKit {
 class CMediaDecoder;
 class CMediaWriter;
+class CPicturePool;
 }
 
 namespace Lumivue {
@@ -93,15 +93,15 @@ public:
     void Notify(const PreviewNotifyInfo& info);
     void SetStreamLost(bool bLost, int iErrorModule, int iErrorCode);
     int64_t FramesDelivered() const { return m_i64Delivered.load(); }
+    int64_t FramesAllocated() const;
     int64_t CallbacksAfterStop() const { return m_i64AfterStop.load(); }
 
 private:
     void Run();
     void Dispatch(const PreviewNotifyInfo& info);
-    void RenderFrame(uint64_t uGeneration);
+    // Draws and delivers the next frame of the synthetic camera; returns when the one after is due.
+    int64_t RenderFrame(uint64_t uGeneration);
     void Deliver(QImage frame, int64_t i64FrameMs, uint64_t uGeneration);
-    QImage TakeSpareFrame();
-    void KeepForReuse(const QImage& frame);
     void DecodeLoop(std::string strUrl, uint64_t uGeneration);
     void PushNotification(int iCode, int iErrorModule = 0, int iErrorCode = 0, const std::string& strText = {});
     bool OnWorker() const { return std::this_thread::get_id() == m_workerID; }
@@ -111,6 +111,8 @@ private:
     // Closes the file of a recording (with the callbacks held); the notifications of its end.
     void FinishRecording(bool bFromWorker);
     void Record(const QImage& frame, int64_t i64FrameMs);
+    // The shapes of every kind, as the window draws them (with m_mutex).
+    std::vector<RegionShape> AllShapes() const;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -120,9 +122,9 @@ private:
     std::thread::id m_workerID;
     bool m_bQuit = false;
     bool m_bDispatching = false;      // a popped notification is on its way to the observers
-    // Frames already shown, kept to be drawn into again once nobody else holds them,
-    // so a running preview allocates no frame after its first few (with m_mutex).
-    std::array<QImage, 3> m_spareFrames;
+    // The frames drawn here: their memory comes back once nobody holds them, so a
+    // running preview allocates no frame after its first few.
+    const std::shared_ptr<MediaKit::CPicturePool> m_pFramePool;
 
     std::deque<PreviewNotifyInfo> m_notifications;
     std::vector<CPreviewObserver*> m_observers;

@@ -149,6 +149,11 @@ int64_t FramesDelivered(CBasePreview* pPreview)
     return pPreview ? pPreview->Engine()->FramesDelivered() : 0;
 }
 
+int64_t FramesAllocated(CBasePreview* pPreview)
+{
+    return pPreview ? pPreview->Engine()->FramesAllocated() : 0;
+}
+
 int64_t CallbacksAfterStop(CBasePreview* pPreview)
 {
     return pPreview ? pPreview->Engine()->CallbacksAfterStop() : 0;

@@ -97,9 +97,12 @@ struct FramePainted
 void SetFramePaintedHook(std::function<void(const FramePainted&)> hook);
 // Frames the object delivered (drawn and handed to the window) since it started.
 int64_t FramesDelivered(CBasePreview* pPreview);
-// Callbacks (notifications to an observer, frame draws, frames handed to the window)
-// the object made after one of its StopPreview calls had returned and before it started
-// again. A stop returns after its stopped notification was delivered, so this stays 0.
+// Frame buffers the object allocated for the frames it drew itself since it was made;
+// a running preview reuses those its window has let go of.
+int64_t FramesAllocated(CBasePreview* pPreview);
+// Notifications the object handed to an observer after one of its StopPreview calls had
+// returned and before it started again. A stop returns after its stopped notification
+// was delivered, so this stays 0.
 int64_t CallbacksAfterStop(CBasePreview* pPreview);
 
 // Folder of snapshots (default: the temporary folder's "korvane-snapshots").

@@ -56,14 +56,21 @@ void CFrameSlot::SetRegion(const QRectF& region)
 
 void CFrameSlot::SetShapes(std::vector<RegionShape> shapes)
 {
+    Shapes shared = std::make_shared<const std::vector<RegionShape>>(std::move(shapes));
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_shapes = std::move(shapes);
+    m_shapes = std::move(shared);
+}
+
+bool CFrameSlot::HasFrame() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return Shows();
 }
 
 bool CFrameSlot::Current(Frame& frame) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_bActive || !m_bDisplay || m_frame.isNull())
+    if (!Shows())
         return false;
     frame.image = m_frame;
     frame.i64Ms = m_i64FrameMs;
@@ -156,8 +163,7 @@ void CVideoSurface::FollowTarget()
 
 void CVideoSurface::Refresh()
 {
-    CFrameSlot::Frame frame;
-    const bool bVisible = m_pTarget && m_pTarget->isVisible() && m_slot->Current(frame);
+    const bool bVisible = m_pTarget && m_pTarget->isVisible() && m_slot->HasFrame();
     if (bVisible != isVisible())
         setVisible(bVisible);
     if (!bVisible)
@@ -191,7 +197,8 @@ void CVideoSurface::paintEvent(QPaintEvent*)
         source = QRectF(frame.region.x() * frame.image.width(), frame.region.y() * frame.image.height(),
                         frame.region.width() * frame.image.width(), frame.region.height() * frame.image.height());
     painter.drawImage(QRectF(rect()), frame.image, source);
-    PaintShapes(painter, frame.shapes);
+    if (frame.shapes)
+        PaintShapes(painter, *frame.shapes);
     painter.end();
     if (auto hook = SimulationState::FramePaintedHook()) {
         Simulation::FramePainted painted;

@@ -41,13 +41,15 @@ public:
     void SetShapes(std::vector<RegionShape> shapes);
 
     // GUI thread.
+    using Shapes = std::shared_ptr<const std::vector<RegionShape>>;
     struct Frame
     {
         QImage image;
         int64_t i64Ms = 0;
         QRectF region;
-        std::vector<RegionShape> shapes;
+        Shapes shapes;
     };
+    bool HasFrame() const;
     bool Current(Frame& frame) const;
     WId Window() const { return m_hWnd; }
     int CameraID() const { return m_iCameraID; }
@@ -55,6 +57,7 @@ public:
 private:
     void PostToGui();
     void OnGui();
+    bool Shows() const { return m_bActive && m_bDisplay && !m_frame.isNull(); } // with m_mutex
 
     const WId m_hWnd;
     const int m_iCameraID;
@@ -62,7 +65,7 @@ private:
     QImage m_frame;
     int64_t m_i64FrameMs = 0;
     QRectF m_region;
-    std::vector<RegionShape> m_shapes;
+    Shapes m_shapes;                    // shared with the frames being painted
     bool m_bActive = true;
     bool m_bDisplay = true;
     bool m_bPosted = false;

@@ -1,4 +1,5 @@
 #include "MediaDecoder.h"
+#include "PicturePool.h"
 #include "UrlText.h"
 
 #include <corvel/Log.h>
@@ -48,71 +49,6 @@ void FfmpegLogLine(void* pClass, int iLevel, const char* pFormat, va_list args)
     av_log_format_line2(pClass, iLevel, pFormat, args, line, sizeof(line), &iPrefix);
     std::fputs(MaskUrlsInText(line).c_str(), stderr);
 }
-
-// Picture memory handed out as QImages and taken back when the last copy of one
-// goes: big pictures cost more to map afresh than to convert.
-class CPicturePool
-{
-public:
-    ~CPicturePool()
-    {
-        for (uchar* p : m_free)
-            std::free(p);
-    }
-
-    static QImage Take(const std::shared_ptr<CPicturePool>& pool, int iWidth, int iHeight)
-    {
-        const qsizetype iBytesPerLine = ((qsizetype(iWidth) * 4 + 63) / 64) * 64;
-        const size_t size = size_t(iBytesPerLine) * iHeight;
-        uchar* pData = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(pool->m_mutex);
-            if (pool->m_size != size) {
-                for (uchar* p : pool->m_free)
-                    std::free(p);
-                pool->m_free.clear();
-                pool->m_size = size;
-            }
-            if (!pool->m_free.empty()) {
-                pData = pool->m_free.back();
-                pool->m_free.pop_back();
-            }
-        }
-        if (!pData)
-            pData = static_cast<uchar*>(std::aligned_alloc(64, size));
-        if (!pData)
-            return QImage();
-        auto* pReturn = new Return{pool, pData, size};
-        return QImage(pData, iWidth, iHeight, iBytesPerLine, QImage::Format_RGB32, &CPicturePool::GiveBack, pReturn);
-    }
-
-private:
-    struct Return
-    {
-        std::shared_ptr<CPicturePool> pool;
-        uchar* pData;
-        size_t size;
-    };
-
-    static void GiveBack(void* pInfo)
-    {
-        auto* pReturn = static_cast<Return*>(pInfo);
-        {
-            CPicturePool& pool = *pReturn->pool;
-            std::lock_guard<std::mutex> lock(pool.m_mutex);
-            if (pool.m_size == pReturn->size && pool.m_free.size() < kPictureBuffers) {
-                pool.m_free.push_back(pReturn->pData);
-                pReturn->pData = nullptr;
-            }
-        }
-        std::free(pReturn->pData);
-        delete pReturn;
-    }
-
-    std::mutex m_mutex;
-    std::vector<uchar*> m_free;
-    size_t m_size = 0;
-};
 
 } // namespace
 
@@ -168,7 +104,7 @@ struct CMediaDecoder::Private
 
     AVStream* Stream() const { return pFormat->streams[iStream]; }
 
-    std::shared_ptr<CPicturePool> pool = std::make_shared<CPicturePool>();
+    std::shared_ptr<CPicturePool> pool = std::make_shared<CPicturePool>(kPictureBuffers);
 };
 
 CMediaDecoder::CMediaDecoder() = default;
@@ -537,7 +473,7 @@ bool CMediaDecoder::Convert(QImage& image)
         d->iScaleH = pSrc->height;
         d->iScaleFormat = pSrc->format;
     }
-    image = CPicturePool::Take(d->pool, pSrc->width, pSrc->height);
+    image = d->pool->Take(pSrc->width, pSrc->height);
     if (image.isNull()) {
         m_strError = "Out of memory for a picture of " + m_strMaskedUrl;
         return false;

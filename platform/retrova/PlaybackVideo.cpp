@@ -11,24 +11,6 @@ namespace Retrova {
 
 namespace {
 
-std::vector<Lumivue::RegionShape> ToRegionShapes(const std::vector<Sonivar::Sharp>& shapes)
-{
-    std::vector<Lumivue::RegionShape> converted;
-    converted.reserve(shapes.size());
-    for (const Sonivar::Sharp& shape : shapes) {
-        Lumivue::RegionShape region;
-        region.iType = shape.iType;
-        region.bFill = shape.byFill != 0;
-        region.uColor = unsigned(shape.iColor);
-        for (const Sonivar::SharpPoint& point : shape.vcPoints)
-            region.points.emplace_back(point.x, point.y);
-        region.strText = shape.strText;
-        region.bText = shape.iTextFlag != 0;
-        converted.push_back(std::move(region));
-    }
-    return converted;
-}
-
 QRectF RegionRect(const float region[4])
 {
     const bool bWhole = region[0] <= 0.f && region[1] <= 0.f && region[2] >= 1.f && region[3] >= 1.f;
@@ -259,7 +241,7 @@ void CPlaybackVideo::SetDrawFun(Sonivar::DrawFun pfnDraw, void* pUser)
 void CPlaybackVideo::SetRegionShapes(const std::vector<Sonivar::Sharp>& shapes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_shapes = ToRegionShapes(shapes);
+    m_shapes = Lumivue::ToRegionShapes(shapes);
     if (m_pSlot)
         m_pSlot->SetShapes(m_shapes);
     for (auto& other : m_otherSlots)

@@ -256,6 +256,7 @@ private slots:
     void temperatureReadOut();
     void liveFramesInTheWindowCarryStampsOfNow();
     void nothingShownAfterStop();
+    void shownFramesReuseTheirBuffers();
     void stoppedNoticeArrivesBeforeStopReturns();
     void ptzStreamsMoveThePicture();
     void ptzViewSourceWins();
@@ -269,6 +270,7 @@ private slots:
     void snapshotWritesTheShownFrame();
     void recordingWritesWhatTheWindowShows();
     void urlStreamShowsFramesAndReconnects();
+    void fileEndComesAfterItsLastFrame();
     void urlRecordingCopiesTheStream();
     void stopNeverWaitsForADeadNetwork();
     void displayTurnedWhileStartingAndStopping();
@@ -657,6 +659,22 @@ void tst_Lumivue::stoppedNoticeArrivesBeforeStopReturns()
     preview.SyncUnregisterObserver(&observer);
 }
 
+// A running preview draws each frame into memory a shown frame has let go of.
+void tst_Lumivue::shownFramesReuseTheirBuffers()
+{
+    constexpr int64_t kFrames = 60;
+    constexpr int64_t kMostBuffers = 5;   // the one drawn, the one shown, the window's, spares
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(1));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(Simulation::FramesDelivered(&preview) > kFrames
+                                 && m_pPaints->Count(tile.Handle()) > kFrames / 2, 20000);
+    QVERIFY2(Simulation::FramesAllocated(&preview) <= kMostBuffers,
+             qPrintable(QString::number(Simulation::FramesAllocated(&preview))));
+    QVERIFY(Simulation::FramesAllocated(&preview) > 0);
+}
+
 void tst_Lumivue::nothingShownAfterStop()
 {
     Tile tile;
@@ -1038,6 +1056,40 @@ void tst_Lumivue::urlStreamShowsFramesAndReconnects()
     preview.SyncUnregisterObserver(&observer);
     Simulation::SetStreamStallTimeoutMs(5000);
     Simulation::SetReconnectBackoffMs(500, 8000);
+}
+
+// A file read as fast as it decodes: its end is told once every frame was delivered.
+void tst_Lumivue::fileEndComesAfterItsLastFrame()
+{
+    constexpr int kFps = 25;
+    constexpr int kFrames = 2 * kFps;
+    const QString strFile = m_dir.filePath(QStringLiteral("ending.mp4"));
+    QString strError;
+    QVERIFY2(MakeTestVideo(strFile, 320, 180, kFps, double(kFrames) / kFps, QStringLiteral("mpeg4"), &strError),
+             qPrintable(strError));
+    SetMedia(3, 320, 180, kFps, false, strFile.toStdString());
+    Simulation::SetFilePacing(false);
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    std::atomic<int64_t> iAtEnd{-1};
+    observer.OnNotify([&](const PreviewNotifyInfo& info) {
+        int64_t iNone = -1;
+        if (info.iCode == PREVIEW_RECONNECTING && info.iErrorCode == PREVIEW_ERROR_STREAM_ENDED)
+            iAtEnd.compare_exchange_strong(iNone, Simulation::FramesDelivered(&preview));
+    });
+    preview.RegisterObserver(&observer);
+    // A window slower than the decoder: frames queue up to the end of the file.
+    CallbackProbe slowDraw;
+    slowDraw.iSlowMs = 5;
+    QVERIFY(preview.RegisterDrawFun(&DrawProbe, &slowDraw));
+    preview.SetParam(Camera(3));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(iAtEnd.load() >= 0, 20000);
+    preview.StopPreview();
+    preview.SyncUnregisterObserver(&observer);
+    Simulation::SetFilePacing(true);
+    QCOMPARE(iAtEnd.load(), int64_t(kFrames));
 }
 
 void tst_Lumivue::urlRecordingCopiesTheStream()
