@@ -94,6 +94,7 @@ public:
     void SetStreamLost(bool bLost, int iErrorModule, int iErrorCode);
     int64_t FramesDelivered() const { return m_i64Delivered.load(); }
     int64_t CallbacksAfterStop() const { return m_i64AfterStop.load(); }
+    bool HasThermometricDataFun() const;
 
 private:
     void Run();

@@ -101,6 +101,8 @@ int64_t FramesDelivered(CBasePreview* pPreview);
 // the object made after one of its StopPreview calls had returned and before it started
 // again. A stop returns after its stopped notification was delivered, so this stays 0.
 int64_t CallbacksAfterStop(CBasePreview* pPreview);
+// Whether a thermometric-data callback is registered on the object.
+bool HasThermometricCallback(CBasePreview* pPreview);
 
 // Folder of snapshots (default: the temporary folder's "korvane-snapshots").
 void SetSnapshotDirectory(const std::string& strPath);

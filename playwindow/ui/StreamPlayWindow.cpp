@@ -369,10 +369,7 @@ CStreamPlayWindow::~CStreamPlayWindow()
     m_pAutoScanTimer->stop();
     m_pPTZTimer->stop();
     if (m_pController) {
-        if (m_bTemperatureDisplay) {
-            if (Lumivue::CPreviewICamera* pPreview = m_pController->Preview())
-                pPreview->CloseShowRegion();
-        }
+        SetTemperatureDisplay(false);
         m_pController->UnregisterThermometricData();
         CLiveViewController::StopManualThermometry(m_pManualThermometryData.get());
         m_pController->StopPreview();
@@ -408,11 +405,7 @@ void CStreamPlayWindow::StopLiveView()
 {
     // Forget the playback camera first, so going back to live does not restart it.
     m_pInstantPlaybackCamera = nullptr;
-    GotoLiveView(true);
-    if (m_iOnScreenMode != 0 && m_iOnScreenMode != kBallLinkageMode)
-        m_iOnScreenMode = 0;
-    if (m_pController)
-        m_pController->StopPreview();
+    StopPreview();
 }
 
 void CStreamPlayWindow::ClearPlugins()
@@ -1113,11 +1106,10 @@ void CStreamPlayWindow::SetLiveViewStoppedState(calyxdesk::ICamera* /*pCamera*/)
     m_pTimeSliderBar->hide();
     m_pStateBar->ClearAllStates();
     m_pLiveViewEventTip->ClearTip();
-    if (m_bTemperatureDisplay) {
-        m_pController->Preview()->CloseShowRegion();
-        m_pController->UnregisterThermometricData();
-    }
-    m_bTemperatureDisplay = false;
+    SetTemperatureDisplay(false);
+    // Outlines the stopped stream sent before it stopped.
+    m_mapManualRules.clear();
+    m_mapRealRects.clear();
     if (m_pStreamKeyWindow->isVisible())
         m_pStreamKeyWindow->hide();
     if (!m_pController->GetPreviewCamera())
@@ -1237,7 +1229,8 @@ void CStreamPlayWindow::OnUpdateVoiceTalkState(bool bTalk)
         m_pStateBar->RemoveState(CStreamPlayStateBar::Talk);
 }
 
-void CStreamPlayWindow::OnCloseShow() { m_bTemperatureDisplay = false; }
+// The controller has closed the regions on a reconnection; the callback goes too.
+void CStreamPlayWindow::OnCloseShow() { SetTemperatureDisplay(false); }
 
 // ---- actions --------------------------------------------------------------------
 
@@ -1609,18 +1602,16 @@ void CStreamPlayWindow::StopPreview()
         m_pMenuMgr->SetEagleViewState(false);
     ExitEagleView();
     m_bEagleMode = false;
-    if (m_pController && m_bTemperatureDisplay) {
-        if (m_pController->Preview())
-            m_pController->Preview()->CloseShowRegion();
-        m_pController->UnregisterThermometricData();
-    }
-    m_bTemperatureDisplay = false;
+    SetTemperatureDisplay(false);
     if (m_pMenuMgr)
         m_pMenuMgr->SetTemperatureDisplayState(false);
     if (m_pController) {
         CLiveViewController::StopManualThermometry(m_pManualThermometryData.get());
         m_pController->StopPreview();
     }
+    // The rules belong to the stopped camera: a press must not delete their ids on the next one.
+    m_mapManualRules.clear();
+    m_mapRealRects.clear();
 }
 
 bool CStreamPlayWindow::StartPlayback()
@@ -1834,15 +1825,15 @@ bool CStreamPlayWindow::DeleteManualTherData(calyxdesk::ICamera* pCamera, PAVO_E
 
 void CStreamPlayWindow::SetTemperatureDisplay(bool bOn)
 {
-    if (!m_pThermometricData || !m_pController)
-        return;
     if (bOn) {
-        if (!LiveCamera())
+        if (!m_pThermometricData || !m_pController || !LiveCamera())
             return;
         m_pController->RegisterThermometricData(m_pThermometricData.get());
         m_pController->Preview()->OpenShowRegion();
-    } else if (m_bTemperatureDisplay) {
-        m_pController->Preview()->CloseShowRegion();
+    } else if (m_bTemperatureDisplay && m_pController) {
+        // Closing the regions alone would leave every frame parsed for nothing.
+        if (Lumivue::CPreviewICamera* pPreview = m_pController->Preview())
+            pPreview->CloseShowRegion();
         m_pController->UnregisterThermometricData();
     }
     m_bTemperatureDisplay = bOn;

@@ -158,6 +158,7 @@ private slots:
     void ruleTemperatureTipWithoutReadOut();
     void cancelDeletesEveryContainingRule_data();
     void cancelDeletesEveryContainingRule();
+    void switchingCameraForgetsManualRules();
     void dragStart_data();
     void dragStart();
     void acceptedDragSources();
@@ -403,6 +404,41 @@ void TestStreamPlayWindowInput::cancelDeletesEveryContainingRule()
         for (int i = 0; i < iContaining; ++i)
             failures << QStringLiteral("Delete Rule failed %1.").arg(error);
     QCOMPARE(NoticeTexts(HostSim::NoticeKind::RightBottom), failures);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::switchingCameraForgetsManualRules()
+{
+    // As the preview dialog switches a pane's camera: the old camera's rule stream
+    // stops and its rule ids do not reach the new camera.
+    calyxdesk::ICamera* pOld = m_cameras.GetCameraByID(kThermalCamera);
+    calyxdesk::ICamera* pNew = m_cameras.GetCameraByID(kPlainCamera);
+    DeviceSim::DeviceSetup setup;
+    setup.bThermal = true;
+    DeviceSim::ConfigureDevice(pOld->GetLoginID(), setup);
+    DeviceSim::ConfigureDevice(pNew->GetLoginID(), setup);
+    const int iOldRule = WriteManualRule(pOld);
+    QVERIFY(iOldRule > 0);
+    QCOMPARE(WriteManualRule(pNew), iOldRule);
+    NewTile();
+    QVERIFY(TileTest::StartLive(m_pTile, kThermalCamera));
+    // A reconnection starts the reception of the manual rules.
+    m_pTile->OnUpdateLiveViewState(Event(Lumivue::PREVIEW_RECONNECTED, kThermalCamera));
+    const auto started = DeviceSim::Journal("PAVO_StartRemoteConfig");
+    QCOMPARE(int(started.size()), 1);
+    QVERIFY(started.front().bSuccess);
+    QCOMPARE(started.front().iLoginID, pOld->GetLoginID());
+    QMap<int, CLiveManualThermometryData::LiveManualStruct> rules;
+    rules[iOldRule].polygon = QPolygon(QRect(10, 10, 50, 50));
+    m_pTile->OnManualThermometryRects(rules);
+    m_pTile->OnLiveManualThermometryCheckActionTriggered(CLiveViewMenuMgr::ManualThermometryCancelAction, true);
+
+    m_pTile->StopLiveView();
+    QCOMPARE(int(DeviceSim::Journal("PAVO_StopRemoteConfig").size()), 1);
+    QVERIFY(TileTest::StartLive(m_pTile, kPlainCamera));
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QCOMPARE(DeviceRuleIDs(pNew), QList<int>{iOldRule});
+    QCOMPARE(int(DeviceSim::Journal("PAVO_STDControl").size()), 0);
     m_pTile->StopLiveView();
 }
 
