@@ -691,11 +691,12 @@ void CStreamPlayWindow::mousePressEvent(QMouseEvent* pEvent)
 void CStreamPlayWindow::ShowTemperatureTip(const QPoint& ptPress)
 {
     const QPoint ptGlobal = mapToGlobal(ptPress);
+    const QPoint ptArea = ptPress - m_rectDisplay.topLeft();
     const int iWidth = m_rectDisplay.width();
     const int iHeight = m_rectDisplay.height();
     Sonivar::TemperatureData record{};
-    const float fX = iWidth > 0 ? float(ptPress.x()) / float(iWidth) : 0.f;
-    const float fY = iHeight > 0 ? float(ptPress.y()) / float(iHeight) : 0.f;
+    const float fX = iWidth > 0 ? float(ptArea.x()) / float(iWidth) : 0.f;
+    const float fY = iHeight > 0 ? float(ptArea.y()) / float(iHeight) : 0.f;
     if (m_pController->GetTemperatureData(record, iWidth, iHeight, fX, fY)) {
         if (record.bFlag) {
             const TipValues values{record.fMaxTemperature,        record.fMinTemperature,
@@ -709,7 +710,7 @@ void CStreamPlayWindow::ShowTemperatureTip(const QPoint& ptPress)
         return;
     }
     for (auto it = m_mapRealRects.constBegin(); it != m_mapRealRects.constEnd(); ++it) {
-        if (!HitOutline(it.value(), true).containsPoint(ptPress, Qt::WindingFill)) {
+        if (!HitOutline(it.value(), true).containsPoint(ptArea, Qt::WindingFill)) {
             CalyxGUIToolkit::CToolTip::HideText();
             continue;
         }
@@ -726,10 +727,11 @@ void CStreamPlayWindow::ShowTemperatureTip(const QPoint& ptPress)
 void CStreamPlayWindow::DeleteManualRulesAt(const QPoint& ptPress)
 {
     calyxdesk::ICamera* pCamera = LiveCamera();
+    const QPoint ptArea = ptPress - m_rectDisplay.topLeft();
     // Overlapping rules under the press all go.
     const QMap<int, CLiveManualThermometryData::LiveManualStruct> mapRules = m_mapManualRules;
     for (auto it = mapRules.constBegin(); it != mapRules.constEnd(); ++it) {
-        if (!HitOutline(it.value().polygon, false).containsPoint(ptPress, Qt::WindingFill))
+        if (!HitOutline(it.value().polygon, false).containsPoint(ptArea, Qt::WindingFill))
             continue;
         if (m_pManualThermometryData->DeleteManualRule(pCamera, it.key())) {
             // The on-screen controller forgets the rule here (SetManualTherRuleId) once the tile has one.

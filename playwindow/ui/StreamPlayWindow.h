@@ -224,7 +224,7 @@ private:
     void ShowNotSupportedWarning();
     void ApplyEagleTransform(float* pTransform);
     void ApplyEagleStep(float fHorizontal, float fVertical, float fZoom);
-    // Input steps.
+    // Input steps. The press is in the tile's coordinates, the rules are in the video area's.
     void ShowTemperatureTip(const QPoint& ptPress);
     void DeleteManualRulesAt(const QPoint& ptPress);
     bool HandleTouch(QTouchEvent* pEvent);

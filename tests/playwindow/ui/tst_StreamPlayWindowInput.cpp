@@ -159,6 +159,8 @@ private slots:
     void cancelDeletesEveryContainingRule_data();
     void cancelDeletesEveryContainingRule();
     void switchingCameraForgetsManualRules();
+    void letterboxedPressUsesVideoArea_data();
+    void letterboxedPressUsesVideoArea();
     void dragStart_data();
     void dragStart();
     void acceptedDragSources();
@@ -439,6 +441,54 @@ void TestStreamPlayWindowInput::switchingCameraForgetsManualRules()
     QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QCOMPARE(DeviceRuleIDs(pNew), QList<int>{iOldRule});
     QCOMPARE(int(DeviceSim::Journal("PAVO_STDControl").size()), 0);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::letterboxedPressUsesVideoArea_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("4:3") << 1;
+    QTest::newRow("16:9") << 2;
+    QTest::newRow("picture size") << 3;
+}
+
+void TestStreamPlayWindowInput::letterboxedPressUsesVideoArea()
+{
+    QFETCH(int, mode);
+    calyxdesk::ICamera* pCamera = m_cameras.GetCameraByID(kThermalCamera);
+    DeviceSim::DeviceSetup setup;
+    setup.bThermal = true;
+    DeviceSim::ConfigureDevice(pCamera->GetLoginID(), setup);
+    NewTile();
+    m_pHolder->resize(400, 400);
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    m_pTile->resize(300, 300);
+    QVERIFY(TileTest::StartLive(m_pTile, kThermalCamera));
+    QTRY_VERIFY_WITH_TIMEOUT(PreviewSim::FramesDelivered(m_pTile->Controller()->Preview()) >= 3, kWaitMs);
+    m_pTile->SetDisplayRatioMode(mode);
+    m_pTile->UpdateDisplayGeometry(true, false);
+    const QRect area = m_pTile->DisplayRect();
+    QVERIFY2(area.top() > 30, qPrintable(QStringLiteral("%1,%2").arg(area.left()).arg(area.top())));
+
+    // The reading at a fraction of the picture, not of the tile.
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::TemperatureDisplayAction, 0, 0);
+    const QPoint ptPoint = area.topLeft() + QPoint(int(0.7 * area.width()), int(0.3 * area.height()));
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, ptPoint);
+    const QString strTip = CalyxGUIToolkit::CToolTip::LastText();
+    QVERIFY2(QRegularExpression(QStringLiteral("^Current Temperature:3[67](\\.\\d+)?degreeC$")).match(strTip).hasMatch(),
+             qPrintable(strTip));
+    QTest::mouseRelease(m_pTile, Qt::LeftButton, Qt::NoModifier, ptPoint);
+
+    // A rule outline in the video area's coordinates.
+    const int iRule = WriteManualRule(pCamera);
+    QVERIFY(iRule > 0);
+    QMap<int, CLiveManualThermometryData::LiveManualStruct> rules;
+    rules[iRule].polygon = QPolygon(QRect(10, 10, 50, 30));
+    m_pTile->OnManualThermometryRects(rules);
+    m_pTile->OnLiveManualThermometryCheckActionTriggered(CLiveViewMenuMgr::ManualThermometryCancelAction, true);
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, area.topLeft() + QPoint(20, 30));
+    QCOMPARE(DeviceRuleIDs(pCamera), QList<int>{});
     m_pTile->StopLiveView();
 }
 
