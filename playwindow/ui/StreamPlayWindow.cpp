@@ -20,6 +20,7 @@
 #include <calyxguitoolkit/Wait.h>
 #include <calyxguitoolkit/WarningExDlg.h>
 #include <corvel/LastError.h>
+#include <lumivue/LumivueTypes.h>
 #include <lumivue/PreviewICamera.h>
 #include <pavosdk/PavoSDK.h>
 #include <sonivar/PlayerTypes.h>
@@ -62,7 +63,6 @@ constexpr int kOverlayMargin = 1;
 constexpr int kCloseButtonSize = 16;
 constexpr int kToolBarMinGap = 20;
 constexpr int kEagleTimerMs = 30;
-constexpr int kEagleParamType = 1177;
 constexpr int kSecondsPerDay = 24 * 60 * 60;
 constexpr int kCloudDeviceCategory = 100;
 constexpr int kStreamKeyAccessKind = 4;
@@ -100,31 +100,6 @@ struct EagleRotateRecord
     float* pTransform;
     int32_t iReserved;
 };
-
-struct EagleParamRecord
-{
-    uint8_t byEnable;
-    uint8_t byRes[3];
-    int32_t iValues[4];
-};
-static_assert(sizeof(EagleParamRecord) == 20, "the device reads 20 bytes");
-
-struct AlarmHostStatus
-{
-    uint32_t dwSize;
-    uint8_t bySiren;
-    uint8_t byElectricLock;
-    uint8_t byRes[98];
-};
-static_assert(sizeof(AlarmHostStatus) == 104, "the device writes 104 bytes");
-
-struct DeviceTime
-{
-    uint32_t dwYear, dwMonth, dwDay, dwHour, dwMinute, dwSecond;
-};
-static_assert(sizeof(DeviceTime) == 24, "the device writes 24 bytes");
-
-constexpr uint32_t kDeviceTimeCommand = 118;
 
 float EagleStep(int iSpeed, float fFactor, float fBase)
 {
@@ -1431,7 +1406,7 @@ void CStreamPlayWindow::ControlSiren(bool bOpen)
 
 bool CStreamPlayWindow::GetAlarmHostOutputStatus(int iLoginID, int iWhich, bool& bState)
 {
-    AlarmHostStatus status;
+    PAVO_ALARMHOST_OUTPUT_STATUS status;
     std::memset(&status, 0, sizeof(status));
     status.dwSize = sizeof(status);
     uint32_t uReturned = 0;
@@ -1442,9 +1417,9 @@ bool CStreamPlayWindow::GetAlarmHostOutputStatus(int iLoginID, int iWhich, bool&
     }
     uint8_t byState = 0;
     if (iWhich == 0)
-        byState = status.bySiren;
+        byState = status.bySirenStatus;
     else if (iWhich == 1)
-        byState = status.byElectricLock;
+        byState = status.byElectricLockStatus;
     else
         return false;
     if (byState > 1)
@@ -1629,9 +1604,9 @@ bool CStreamPlayWindow::StartPlayback()
         if (!pLive)
             return false;
         QDateTime end = QDateTime::currentDateTime();
-        DeviceTime deviceTime{};
+        PAVO_TIME deviceTime{};
         uint32_t uReturned = 0;
-        if (PAVO_GetDVRConfig(pLive->GetLoginID(), kDeviceTimeCommand, -1, &deviceTime, sizeof(deviceTime),
+        if (PAVO_GetDVRConfig(pLive->GetLoginID(), PAVO_GET_TIMECFG, -1, &deviceTime, sizeof(deviceTime),
                               &uReturned))
             end = QDateTime(QDate(int(deviceTime.dwYear), int(deviceTime.dwMonth), int(deviceTime.dwDay)),
                             QTime(int(deviceTime.dwHour), int(deviceTime.dwMinute), int(deviceTime.dwSecond)));
@@ -1672,16 +1647,16 @@ void CStreamPlayWindow::EnterEagleView()
 {
     if (!m_pController)
         return;
-    EagleParamRecord param{1, {0, 0, 0}, {0, 1, 0, 1}};
-    m_bEagleMode = m_pController->EagleEyeSetParam(kEagleParamType, &param);
+    PAVO_EAGLE_EYE_PARAM param{1, {0, 0, 0}, {0, 1, 0, 1}};
+    m_bEagleMode = m_pController->EagleEyeSetParam(Lumivue::kEagleEyePanoramicParam, &param);
 }
 
 void CStreamPlayWindow::ExitEagleView()
 {
     if (!m_pController)
         return;
-    EagleParamRecord param{0, {0, 0, 0}, {0, 1, 0, 1}};
-    if (m_pController->EagleEyeSetParam(kEagleParamType, &param)) {
+    PAVO_EAGLE_EYE_PARAM param{0, {0, 0, 0}, {0, 1, 0, 1}};
+    if (m_pController->EagleEyeSetParam(Lumivue::kEagleEyePanoramicParam, &param)) {
         m_bEagleMode = false;
         m_bEagleDrag = false;
     } else {
