@@ -2,7 +2,6 @@
 
 #include "LinkageAccessPoint.h"
 #include "LiveViewEventTip.h"
-#include "LiveViewPlaybackPlugin.h"
 #include "StreamKeyConfigWindow.h"
 #include "StreamPlayStateBar.h"
 #include "StreamPlayStateBarSupportTimeSlider.h"
@@ -30,7 +29,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDateTime>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -1595,28 +1593,11 @@ bool CStreamPlayWindow::StartPlayback()
 {
     if (!m_pController)
         return false;
-    PlaybackRange range;
-    if (m_pPlaybackPlugin) {
-        range = RangeFromPlugin(m_pPlaybackPlugin->GetStartTime(), m_pPlaybackPlugin->GetEndTime(),
-                                m_pPlaybackPlugin->GetPlayTime(), m_iSecondsOffset);
-    } else {
-        calyxdesk::ICamera* pLive = LiveCamera();
-        if (!pLive)
-            return false;
-        QDateTime end = QDateTime::currentDateTime();
-        PAVO_TIME deviceTime{};
-        uint32_t uReturned = 0;
-        if (PAVO_GetDVRConfig(pLive->GetLoginID(), PAVO_GET_TIMECFG, -1, &deviceTime, sizeof(deviceTime),
-                              &uReturned))
-            end = QDateTime(QDate(int(deviceTime.dwYear), int(deviceTime.dwMonth), int(deviceTime.dwDay)),
-                            QTime(int(deviceTime.dwHour), int(deviceTime.dwMinute), int(deviceTime.dwSecond)));
-        range = RangeUpTo(end.toSecsSinceEpoch(), m_iSecondsOffset);
-    }
     calyxdesk::ICamera* pCamera = LiveCamera() ? LiveCamera() : m_pInstantPlaybackCamera;
     if (!pCamera)
         return false;
-    // The playback display window comes with the playback side; until then no playback starts.
-    Q_UNUSED(range)
+    // The playback display window comes with the playback side; until then no playback
+    // starts, and the range (RangeFromPlugin, RangeUpTo) is not worked out for nothing.
     return false;
 }
 
