@@ -61,10 +61,11 @@ void CStreamKeyConfigWindow::SetCamera(calyxdesk::ISkyletCamera* pCamera)
 
 void CStreamKeyConfigWindow::FitToParent()
 {
-    adjustSize();
     QWidget* pParent = parentWidget();
-    if (pParent == nullptr)
+    if (pParent == nullptr) {
+        adjustSize();
         return;
+    }
     setGeometry(m_iMargin, m_iMargin, pParent->width() - 2 * m_iMargin, pParent->height() - 2 * m_iMargin);
     const bool bCompact = width() < kFullFormMinWidth || height() < kFullFormMinHeight;
     m_pUi->m_pStackedWidget->setCurrentIndex(bCompact ? PageButton : PageForm);

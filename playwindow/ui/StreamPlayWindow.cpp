@@ -28,7 +28,6 @@
 #include <tessarel/PublicClientController.h>
 
 #include <QApplication>
-#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -484,8 +483,8 @@ bool CStreamPlayWindow::event(QEvent* pEvent)
     switch (pEvent->type()) {
     case QEvent::Enter:
         if (m_pController && m_pController->IsPreview()) {
+            PlaceTimeSliderBar(m_pTimeSliderBar->GetBarHeight());
             ApplyHoverControls();
-            OnChangedToolBarHeight(m_pTimeSliderBar->GetBarHeight());
         }
         break;
     case QEvent::Leave:
@@ -542,11 +541,16 @@ void CStreamPlayWindow::HideHoverControls()
     m_pCloseBtn->hide();
 }
 
-void CStreamPlayWindow::OnChangedToolBarHeight(int iHeight)
+void CStreamPlayWindow::PlaceTimeSliderBar(int iHeight)
 {
     iHeight = qMin(iHeight, height() - kToolBarMinGap);
     m_pTimeSliderBar->setGeometry(1, height() - iHeight - 1, width() - 2, qMax(0, iHeight));
-    if (m_pController && m_pController->IsPreview() && rect().contains(mapFromGlobal(QCursor::pos())))
+}
+
+void CStreamPlayWindow::OnChangedToolBarHeight(int iHeight)
+{
+    PlaceTimeSliderBar(iHeight);
+    if (m_pController && m_pController->IsPreview() && underMouse())
         ApplyHoverControls();
 }
 
@@ -1036,7 +1040,7 @@ bool CStreamPlayWindow::HandleEncryptedStream(calyxdesk::ICamera* pCamera)
 void CStreamPlayWindow::SetLiveViewStartState(calyxdesk::ICamera* pCamera)
 {
     m_pLiveViewEventTip->ClearTip();
-    if (rect().contains(mapFromGlobal(QCursor::pos())))
+    if (underMouse())
         ApplyHoverControls();
     m_pLiveViewWindow->setUpdatesEnabled(false);
     m_pLiveViewEventTip->ClearTip();

@@ -209,6 +209,7 @@ private:
     // False (with the notice) when the stored key was rejected: the event is then not passed on.
     bool HandleEncryptedStream(calyxdesk::ICamera* pCamera);
 
+    void PlaceTimeSliderBar(int iHeight);
     void ApplyHoverControls();
     void HideHoverControls();
     void UpdateSelectionName();
