@@ -403,35 +403,32 @@ void CStreamPlayWindow::SetSelected(bool bSelected)
     if (bSelected) {
         emit SignalPlayWindowSelected();
         setFocus(Qt::MouseFocusReason);
-        if (!m_bShowSelectedFrame)
-            setObjectName(QLatin1String(kNotSelectedName));
-        else
-            setObjectName(QLatin1String(hasFocus() ? kSelectedName : kSelectedNoFocusName));
-    } else {
-        setObjectName(QLatin1String(kNotSelectedName));
     }
-    style()->unpolish(this);
-    style()->polish(this);
-    update();
+    UpdateSelectionName();
 }
 
 void CStreamPlayWindow::focusInEvent(QFocusEvent* pEvent)
 {
     QFrame::focusInEvent(pEvent);
-    if (!m_bSelected)
-        return;
-    setObjectName(QLatin1String(m_bShowSelectedFrame ? kSelectedName : kNotSelectedName));
-    style()->unpolish(this);
-    style()->polish(this);
-    update();
+    UpdateSelectionName();
 }
 
 void CStreamPlayWindow::focusOutEvent(QFocusEvent* pEvent)
 {
     QFrame::focusOutEvent(pEvent);
-    if (!m_bSelected)
+    UpdateSelectionName();
+}
+
+void CStreamPlayWindow::UpdateSelectionName()
+{
+    const char* pName = kNotSelectedName;
+    if (m_bSelected && m_bShowSelectedFrame)
+        pName = hasFocus() ? kSelectedName : kSelectedNoFocusName;
+    const QString strName = QLatin1String(pName);
+    if (objectName() == strName)
         return;
-    setObjectName(QLatin1String(m_bShowSelectedFrame ? kSelectedNoFocusName : kNotSelectedName));
+    // The style sheet draws the frame by object name: a new name needs a re-polish.
+    setObjectName(strName);
     style()->unpolish(this);
     style()->polish(this);
     update();

@@ -212,6 +212,7 @@ private:
     void PlaceTimeSliderBar(int iHeight);
     void ApplyHoverControls();
     void HideHoverControls();
+    // The object name from the selection, the frame setting and the focus; re-polished only on a change.
     void UpdateSelectionName();
     void Notice(const QString& strText);
     void NoticeWithError(const char* pText, int iErrorModule, int iErrorCode);
