@@ -211,12 +211,8 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
     setObjectName(QLatin1String(kNotSelectedName));
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
-    qRegisterMetaType<QMap<int, CLiveManualThermometryData::LiveManualStruct>>(
-        "QMap<int, CLiveManualThermometryData::LiveManualStruct>");
-    qRegisterMetaType<std::vector<PAVO_EX_MANUAL_THERMOMETRY>>("vector<PAVO_EX_MANUAL_THERMOMETRY>");
-    qRegisterMetaType<CLiveViewEvent>();
-    qRegisterMetaType<CLiveViewController::CycleState>();
-    RegisterToolbarStruct();
+    // The queued signals' types are registered by their owners: the manual thermometry
+    // data, the live-view controller and the live-view event.
 
     m_pStateBar = new CStreamPlayStateBar(kStateBarTop, this);
     m_pStateBar->setObjectName(QStringLiteral("Windows_m_pStateBar"));
