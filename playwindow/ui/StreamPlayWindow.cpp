@@ -1593,8 +1593,8 @@ bool CStreamPlayWindow::StartPlayback()
     calyxdesk::ICamera* pCamera = LiveCamera() ? LiveCamera() : m_pInstantPlaybackCamera;
     if (!pCamera)
         return false;
-    // The playback display window comes with the playback side; until then no playback
-    // starts, and the range (RangeFromPlugin, RangeUpTo) is not worked out for nothing.
+    // The playback display window comes with the playback side. Until then no playback
+    // starts, so neither the range (RangeFromPlugin, RangeUpTo) nor the device's time is read.
     return false;
 }
 
