@@ -437,6 +437,12 @@ bool CPreviewEngine::SetShowRegion(bool bShow)
     return true;
 }
 
+bool CPreviewEngine::HasThermometricDataFun() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pfnThermometry != nullptr;
+}
+
 bool CPreviewEngine::IsShowRegion() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

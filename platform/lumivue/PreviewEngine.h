@@ -95,6 +95,7 @@ public:
     int64_t FramesDelivered() const { return m_i64Delivered.load(); }
     int64_t FramesAllocated() const;
     int64_t CallbacksAfterStop() const { return m_i64AfterStop.load(); }
+    bool HasThermometricDataFun() const;
 
 private:
     void Run();

@@ -159,6 +159,11 @@ int64_t CallbacksAfterStop(CBasePreview* pPreview)
     return pPreview ? pPreview->Engine()->CallbacksAfterStop() : 0;
 }
 
+bool HasThermometricCallback(CBasePreview* pPreview)
+{
+    return pPreview && pPreview->Engine()->HasThermometricDataFun();
+}
+
 void SetSnapshotDirectory(const std::string& strPath)
 {
     Settings& s = TheSettings();

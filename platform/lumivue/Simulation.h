@@ -104,6 +104,8 @@ int64_t FramesAllocated(CBasePreview* pPreview);
 // returned and before it started again. A stop returns after its stopped notification
 // was delivered, so this stays 0.
 int64_t CallbacksAfterStop(CBasePreview* pPreview);
+// Whether a thermometric-data callback is registered on the object.
+bool HasThermometricCallback(CBasePreview* pPreview);
 
 // Folder of snapshots (default: the temporary folder's "korvane-snapshots").
 void SetSnapshotDirectory(const std::string& strPath);

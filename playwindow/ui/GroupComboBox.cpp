@@ -23,6 +23,19 @@ CGroupComboBox::CGroupComboBox(QWidget* pParent) : CalyxGUIToolkit::CLocationCom
     connect(pContainer, &CalyxGUIToolkit::CFilterViewContainer::SignalPressed, this, &CGroupComboBox::OnPressed);
 }
 
+void CGroupComboBox::SetLocationModel(QAbstractItemModel* pModel)
+{
+    if (QAbstractItemModel* pOld = LocationModel())
+        disconnect(pOld, nullptr, this, nullptr);
+    CalyxGUIToolkit::CLocationComboBox::SetLocationModel(pModel);
+    if (pModel == nullptr)
+        return;
+    // Without these the stored rows would name another door once the model changes.
+    connect(pModel, &QAbstractItemModel::rowsInserted, this, &CGroupComboBox::OnRowsInserted);
+    connect(pModel, &QAbstractItemModel::rowsRemoved, this, &CGroupComboBox::OnRowsRemoved);
+    connect(pModel, &QAbstractItemModel::dataChanged, this, &CGroupComboBox::OnDataChanged);
+}
+
 QModelIndex CGroupComboBox::GetCurrentIndex() const
 {
     const QAbstractItemModel* pModel = LocationModel();

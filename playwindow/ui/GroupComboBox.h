@@ -19,6 +19,9 @@ class CGroupComboBox : public CalyxGUIToolkit::CLocationComboBox
 public:
     explicit CGroupComboBox(QWidget* pParent = nullptr);
 
+    // The box follows the model's row and data changes from then on.
+    void SetLocationModel(QAbstractItemModel* pModel) override;
+
     // Invalid when nothing is selected.
     QModelIndex GetCurrentIndex() const;
     // A door index becomes current; invalid, top-level and current indexes are ignored.

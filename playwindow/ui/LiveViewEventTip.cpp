@@ -28,7 +28,6 @@ void CLiveViewEventTip::SetTip(const QString& strText)
         m_strFullText.clear();
         return;
     }
-    setText(Elided(strText));
     setToolTip(strText);
     m_strFullText = strText;
     Relayout();
@@ -44,10 +43,14 @@ void CLiveViewEventTip::ClearTip()
 
 void CLiveViewEventTip::Relayout()
 {
-    adjustSize();
+    // The elision measures with the style sheet's font.
+    ensurePolished();
     if (m_pParent != nullptr)
         setGeometry(m_iMargin, m_iMargin, m_pParent->width() - 2 * m_iMargin, m_pParent->height() - 2 * m_iMargin);
     setText(Elided(m_strFullText));
+    // Without a parent to cover, the tip takes the size of its text.
+    if (m_pParent == nullptr)
+        adjustSize();
     if (m_strFullText.isEmpty())
         hide();
 }

@@ -8,7 +8,6 @@
 #include <calyxguitoolkit/TextConvert.h>
 #include <calyxguitoolkit/ToolTip.h>
 
-#include <QRegularExpression>
 
 namespace CalyxPlayWindow {
 
@@ -23,12 +22,6 @@ constexpr int kPopupHeight = 160;
 constexpr int kPopupGap = 6;
 
 enum Page { PageForm = 0, PageButton = 1 };
-
-bool IsAcceptableKey(const QString& strKey)
-{
-    static const QRegularExpression s_reKey(QStringLiteral("^[0-9A-Za-z]+$"));
-    return strKey.isEmpty() || s_reKey.match(strKey).hasMatch();
-}
 
 } // namespace
 
@@ -61,10 +54,11 @@ void CStreamKeyConfigWindow::SetCamera(calyxdesk::ISkyletCamera* pCamera)
 
 void CStreamKeyConfigWindow::FitToParent()
 {
-    adjustSize();
     QWidget* pParent = parentWidget();
-    if (pParent == nullptr)
+    if (pParent == nullptr) {
+        adjustSize();
         return;
+    }
     setGeometry(m_iMargin, m_iMargin, pParent->width() - 2 * m_iMargin, pParent->height() - 2 * m_iMargin);
     const bool bCompact = width() < kFullFormMinWidth || height() < kFullFormMinHeight;
     m_pUi->m_pStackedWidget->setCurrentIndex(bCompact ? PageButton : PageForm);
@@ -88,7 +82,10 @@ void CStreamKeyConfigWindow::OnOKBtnClicked()
         return;
     QLineEdit* pEdit = m_pUi->m_pLineEditStreamKey;
     const QString strKey = pEdit->text();
-    if (!pEdit->isHidden() && !IsAcceptableKey(strKey)) {
+    // A stored key set into the edit has not passed its validator: ask the validator.
+    QString strChecked = strKey;
+    int iPos = 0;
+    if (!pEdit->isHidden() && m_pKeyValidator->validate(strChecked, iPos) != QValidator::Acceptable) {
         ShowKeyTip(tr("Only the numeric and letter are valid."));
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "LinkageAccessPoint.h"
 #include "LiveViewEventTip.h"
-#include "LiveViewPlaybackPlugin.h"
 #include "StreamKeyConfigWindow.h"
 #include "StreamPlayStateBar.h"
 #include "StreamPlayStateBarSupportTimeSlider.h"
@@ -20,6 +19,7 @@
 #include <calyxguitoolkit/Wait.h>
 #include <calyxguitoolkit/WarningExDlg.h>
 #include <corvel/LastError.h>
+#include <lumivue/LumivueTypes.h>
 #include <lumivue/PreviewICamera.h>
 #include <pavosdk/PavoSDK.h>
 #include <sonivar/PlayerTypes.h>
@@ -28,8 +28,6 @@
 #include <tessarel/PublicClientController.h>
 
 #include <QApplication>
-#include <QCursor>
-#include <QDateTime>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -62,7 +60,6 @@ constexpr int kOverlayMargin = 1;
 constexpr int kCloseButtonSize = 16;
 constexpr int kToolBarMinGap = 20;
 constexpr int kEagleTimerMs = 30;
-constexpr int kEagleParamType = 1177;
 constexpr int kSecondsPerDay = 24 * 60 * 60;
 constexpr int kCloudDeviceCategory = 100;
 constexpr int kStreamKeyAccessKind = 4;
@@ -100,31 +97,6 @@ struct EagleRotateRecord
     float* pTransform;
     int32_t iReserved;
 };
-
-struct EagleParamRecord
-{
-    uint8_t byEnable;
-    uint8_t byRes[3];
-    int32_t iValues[4];
-};
-static_assert(sizeof(EagleParamRecord) == 20, "the device reads 20 bytes");
-
-struct AlarmHostStatus
-{
-    uint32_t dwSize;
-    uint8_t bySiren;
-    uint8_t byElectricLock;
-    uint8_t byRes[98];
-};
-static_assert(sizeof(AlarmHostStatus) == 104, "the device writes 104 bytes");
-
-struct DeviceTime
-{
-    uint32_t dwYear, dwMonth, dwDay, dwHour, dwMinute, dwSecond;
-};
-static_assert(sizeof(DeviceTime) == 24, "the device writes 24 bytes");
-
-constexpr uint32_t kDeviceTimeCommand = 118;
 
 float EagleStep(int iSpeed, float fFactor, float fBase)
 {
@@ -239,12 +211,8 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
     setObjectName(QLatin1String(kNotSelectedName));
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
-    qRegisterMetaType<QMap<int, CLiveManualThermometryData::LiveManualStruct>>(
-        "QMap<int, CLiveManualThermometryData::LiveManualStruct>");
-    qRegisterMetaType<std::vector<PAVO_EX_MANUAL_THERMOMETRY>>("vector<PAVO_EX_MANUAL_THERMOMETRY>");
-    qRegisterMetaType<CLiveViewEvent>();
-    qRegisterMetaType<CLiveViewController::CycleState>();
-    RegisterToolbarStruct();
+    // The queued signals' types are registered by their owners: the manual thermometry
+    // data, the live-view controller and the live-view event.
 
     m_pStateBar = new CStreamPlayStateBar(kStateBarTop, this);
     m_pStateBar->setObjectName(QStringLiteral("Windows_m_pStateBar"));
@@ -369,10 +337,7 @@ CStreamPlayWindow::~CStreamPlayWindow()
     m_pAutoScanTimer->stop();
     m_pPTZTimer->stop();
     if (m_pController) {
-        if (m_bTemperatureDisplay) {
-            if (Lumivue::CPreviewICamera* pPreview = m_pController->Preview())
-                pPreview->CloseShowRegion();
-        }
+        SetTemperatureDisplay(false);
         m_pController->UnregisterThermometricData();
         CLiveViewController::StopManualThermometry(m_pManualThermometryData.get());
         m_pController->StopPreview();
@@ -408,11 +373,7 @@ void CStreamPlayWindow::StopLiveView()
 {
     // Forget the playback camera first, so going back to live does not restart it.
     m_pInstantPlaybackCamera = nullptr;
-    GotoLiveView(true);
-    if (m_iOnScreenMode != 0 && m_iOnScreenMode != kBallLinkageMode)
-        m_iOnScreenMode = 0;
-    if (m_pController)
-        m_pController->StopPreview();
+    StopPreview();
 }
 
 void CStreamPlayWindow::ClearPlugins()
@@ -438,35 +399,32 @@ void CStreamPlayWindow::SetSelected(bool bSelected)
     if (bSelected) {
         emit SignalPlayWindowSelected();
         setFocus(Qt::MouseFocusReason);
-        if (!m_bShowSelectedFrame)
-            setObjectName(QLatin1String(kNotSelectedName));
-        else
-            setObjectName(QLatin1String(hasFocus() ? kSelectedName : kSelectedNoFocusName));
-    } else {
-        setObjectName(QLatin1String(kNotSelectedName));
     }
-    style()->unpolish(this);
-    style()->polish(this);
-    update();
+    UpdateSelectionName();
 }
 
 void CStreamPlayWindow::focusInEvent(QFocusEvent* pEvent)
 {
     QFrame::focusInEvent(pEvent);
-    if (!m_bSelected)
-        return;
-    setObjectName(QLatin1String(m_bShowSelectedFrame ? kSelectedName : kNotSelectedName));
-    style()->unpolish(this);
-    style()->polish(this);
-    update();
+    UpdateSelectionName();
 }
 
 void CStreamPlayWindow::focusOutEvent(QFocusEvent* pEvent)
 {
     QFrame::focusOutEvent(pEvent);
-    if (!m_bSelected)
+    UpdateSelectionName();
+}
+
+void CStreamPlayWindow::UpdateSelectionName()
+{
+    const char* pName = kNotSelectedName;
+    if (m_bSelected && m_bShowSelectedFrame)
+        pName = hasFocus() ? kSelectedName : kSelectedNoFocusName;
+    const QString strName = QLatin1String(pName);
+    if (objectName() == strName)
         return;
-    setObjectName(QLatin1String(m_bShowSelectedFrame ? kSelectedNoFocusName : kNotSelectedName));
+    // The style sheet draws the frame by object name: a new name needs a re-polish.
+    setObjectName(strName);
     style()->unpolish(this);
     style()->polish(this);
     update();
@@ -518,8 +476,8 @@ bool CStreamPlayWindow::event(QEvent* pEvent)
     switch (pEvent->type()) {
     case QEvent::Enter:
         if (m_pController && m_pController->IsPreview()) {
+            PlaceTimeSliderBar(m_pTimeSliderBar->GetBarHeight());
             ApplyHoverControls();
-            OnChangedToolBarHeight(m_pTimeSliderBar->GetBarHeight());
         }
         break;
     case QEvent::Leave:
@@ -576,11 +534,16 @@ void CStreamPlayWindow::HideHoverControls()
     m_pCloseBtn->hide();
 }
 
-void CStreamPlayWindow::OnChangedToolBarHeight(int iHeight)
+void CStreamPlayWindow::PlaceTimeSliderBar(int iHeight)
 {
     iHeight = qMin(iHeight, height() - kToolBarMinGap);
     m_pTimeSliderBar->setGeometry(1, height() - iHeight - 1, width() - 2, qMax(0, iHeight));
-    if (m_pController && m_pController->IsPreview() && rect().contains(mapFromGlobal(QCursor::pos())))
+}
+
+void CStreamPlayWindow::OnChangedToolBarHeight(int iHeight)
+{
+    PlaceTimeSliderBar(iHeight);
+    if (m_pController && m_pController->IsPreview() && underMouse())
         ApplyHoverControls();
 }
 
@@ -698,11 +661,12 @@ void CStreamPlayWindow::mousePressEvent(QMouseEvent* pEvent)
 void CStreamPlayWindow::ShowTemperatureTip(const QPoint& ptPress)
 {
     const QPoint ptGlobal = mapToGlobal(ptPress);
+    const QPoint ptArea = ptPress - m_rectDisplay.topLeft();
     const int iWidth = m_rectDisplay.width();
     const int iHeight = m_rectDisplay.height();
     Sonivar::TemperatureData record{};
-    const float fX = iWidth > 0 ? float(ptPress.x()) / float(iWidth) : 0.f;
-    const float fY = iHeight > 0 ? float(ptPress.y()) / float(iHeight) : 0.f;
+    const float fX = iWidth > 0 ? float(ptArea.x()) / float(iWidth) : 0.f;
+    const float fY = iHeight > 0 ? float(ptArea.y()) / float(iHeight) : 0.f;
     if (m_pController->GetTemperatureData(record, iWidth, iHeight, fX, fY)) {
         if (record.bFlag) {
             const TipValues values{record.fMaxTemperature,        record.fMinTemperature,
@@ -716,7 +680,7 @@ void CStreamPlayWindow::ShowTemperatureTip(const QPoint& ptPress)
         return;
     }
     for (auto it = m_mapRealRects.constBegin(); it != m_mapRealRects.constEnd(); ++it) {
-        if (!HitOutline(it.value(), true).containsPoint(ptPress, Qt::WindingFill)) {
+        if (!HitOutline(it.value(), true).containsPoint(ptArea, Qt::WindingFill)) {
             CalyxGUIToolkit::CToolTip::HideText();
             continue;
         }
@@ -733,10 +697,11 @@ void CStreamPlayWindow::ShowTemperatureTip(const QPoint& ptPress)
 void CStreamPlayWindow::DeleteManualRulesAt(const QPoint& ptPress)
 {
     calyxdesk::ICamera* pCamera = LiveCamera();
+    const QPoint ptArea = ptPress - m_rectDisplay.topLeft();
     // Overlapping rules under the press all go.
     const QMap<int, CLiveManualThermometryData::LiveManualStruct> mapRules = m_mapManualRules;
     for (auto it = mapRules.constBegin(); it != mapRules.constEnd(); ++it) {
-        if (!HitOutline(it.value().polygon, false).containsPoint(ptPress, Qt::WindingFill))
+        if (!HitOutline(it.value().polygon, false).containsPoint(ptArea, Qt::WindingFill))
             continue;
         if (m_pManualThermometryData->DeleteManualRule(pCamera, it.key())) {
             // The on-screen controller forgets the rule here (SetManualTherRuleId) once the tile has one.
@@ -1068,7 +1033,7 @@ bool CStreamPlayWindow::HandleEncryptedStream(calyxdesk::ICamera* pCamera)
 void CStreamPlayWindow::SetLiveViewStartState(calyxdesk::ICamera* pCamera)
 {
     m_pLiveViewEventTip->ClearTip();
-    if (rect().contains(mapFromGlobal(QCursor::pos())))
+    if (underMouse())
         ApplyHoverControls();
     m_pLiveViewWindow->setUpdatesEnabled(false);
     m_pLiveViewEventTip->ClearTip();
@@ -1113,11 +1078,10 @@ void CStreamPlayWindow::SetLiveViewStoppedState(calyxdesk::ICamera* /*pCamera*/)
     m_pTimeSliderBar->hide();
     m_pStateBar->ClearAllStates();
     m_pLiveViewEventTip->ClearTip();
-    if (m_bTemperatureDisplay) {
-        m_pController->Preview()->CloseShowRegion();
-        m_pController->UnregisterThermometricData();
-    }
-    m_bTemperatureDisplay = false;
+    SetTemperatureDisplay(false);
+    // Outlines the stopped stream sent before it stopped.
+    m_mapManualRules.clear();
+    m_mapRealRects.clear();
     if (m_pStreamKeyWindow->isVisible())
         m_pStreamKeyWindow->hide();
     if (!m_pController->GetPreviewCamera())
@@ -1237,7 +1201,8 @@ void CStreamPlayWindow::OnUpdateVoiceTalkState(bool bTalk)
         m_pStateBar->RemoveState(CStreamPlayStateBar::Talk);
 }
 
-void CStreamPlayWindow::OnCloseShow() { m_bTemperatureDisplay = false; }
+// The controller has closed the regions on a reconnection; the callback goes too.
+void CStreamPlayWindow::OnCloseShow() { SetTemperatureDisplay(false); }
 
 // ---- actions --------------------------------------------------------------------
 
@@ -1436,7 +1401,7 @@ void CStreamPlayWindow::ControlSiren(bool bOpen)
 
 bool CStreamPlayWindow::GetAlarmHostOutputStatus(int iLoginID, int iWhich, bool& bState)
 {
-    AlarmHostStatus status;
+    PAVO_ALARMHOST_OUTPUT_STATUS status;
     std::memset(&status, 0, sizeof(status));
     status.dwSize = sizeof(status);
     uint32_t uReturned = 0;
@@ -1447,9 +1412,9 @@ bool CStreamPlayWindow::GetAlarmHostOutputStatus(int iLoginID, int iWhich, bool&
     }
     uint8_t byState = 0;
     if (iWhich == 0)
-        byState = status.bySiren;
+        byState = status.bySirenStatus;
     else if (iWhich == 1)
-        byState = status.byElectricLock;
+        byState = status.byElectricLockStatus;
     else
         return false;
     if (byState > 1)
@@ -1609,46 +1574,27 @@ void CStreamPlayWindow::StopPreview()
         m_pMenuMgr->SetEagleViewState(false);
     ExitEagleView();
     m_bEagleMode = false;
-    if (m_pController && m_bTemperatureDisplay) {
-        if (m_pController->Preview())
-            m_pController->Preview()->CloseShowRegion();
-        m_pController->UnregisterThermometricData();
-    }
-    m_bTemperatureDisplay = false;
+    SetTemperatureDisplay(false);
     if (m_pMenuMgr)
         m_pMenuMgr->SetTemperatureDisplayState(false);
     if (m_pController) {
         CLiveViewController::StopManualThermometry(m_pManualThermometryData.get());
         m_pController->StopPreview();
     }
+    // The rules belong to the stopped camera: a press must not delete their ids on the next one.
+    m_mapManualRules.clear();
+    m_mapRealRects.clear();
 }
 
 bool CStreamPlayWindow::StartPlayback()
 {
     if (!m_pController)
         return false;
-    PlaybackRange range;
-    if (m_pPlaybackPlugin) {
-        range = RangeFromPlugin(m_pPlaybackPlugin->GetStartTime(), m_pPlaybackPlugin->GetEndTime(),
-                                m_pPlaybackPlugin->GetPlayTime(), m_iSecondsOffset);
-    } else {
-        calyxdesk::ICamera* pLive = LiveCamera();
-        if (!pLive)
-            return false;
-        QDateTime end = QDateTime::currentDateTime();
-        DeviceTime deviceTime{};
-        uint32_t uReturned = 0;
-        if (PAVO_GetDVRConfig(pLive->GetLoginID(), kDeviceTimeCommand, -1, &deviceTime, sizeof(deviceTime),
-                              &uReturned))
-            end = QDateTime(QDate(int(deviceTime.dwYear), int(deviceTime.dwMonth), int(deviceTime.dwDay)),
-                            QTime(int(deviceTime.dwHour), int(deviceTime.dwMinute), int(deviceTime.dwSecond)));
-        range = RangeUpTo(end.toSecsSinceEpoch(), m_iSecondsOffset);
-    }
     calyxdesk::ICamera* pCamera = LiveCamera() ? LiveCamera() : m_pInstantPlaybackCamera;
     if (!pCamera)
         return false;
-    // The playback display window comes with the playback side; until then no playback starts.
-    Q_UNUSED(range)
+    // The playback display window comes with the playback side. Until then no playback
+    // starts, so neither the range (RangeFromPlugin, RangeUpTo) nor the device's time is read.
     return false;
 }
 
@@ -1679,16 +1625,16 @@ void CStreamPlayWindow::EnterEagleView()
 {
     if (!m_pController)
         return;
-    EagleParamRecord param{1, {0, 0, 0}, {0, 1, 0, 1}};
-    m_bEagleMode = m_pController->EagleEyeSetParam(kEagleParamType, &param);
+    PAVO_EAGLE_EYE_PARAM param{1, {0, 0, 0}, {0, 1, 0, 1}};
+    m_bEagleMode = m_pController->EagleEyeSetParam(Lumivue::kEagleEyePanoramicParam, &param);
 }
 
 void CStreamPlayWindow::ExitEagleView()
 {
     if (!m_pController)
         return;
-    EagleParamRecord param{0, {0, 0, 0}, {0, 1, 0, 1}};
-    if (m_pController->EagleEyeSetParam(kEagleParamType, &param)) {
+    PAVO_EAGLE_EYE_PARAM param{0, {0, 0, 0}, {0, 1, 0, 1}};
+    if (m_pController->EagleEyeSetParam(Lumivue::kEagleEyePanoramicParam, &param)) {
         m_bEagleMode = false;
         m_bEagleDrag = false;
     } else {
@@ -1834,15 +1780,15 @@ bool CStreamPlayWindow::DeleteManualTherData(calyxdesk::ICamera* pCamera, PAVO_E
 
 void CStreamPlayWindow::SetTemperatureDisplay(bool bOn)
 {
-    if (!m_pThermometricData || !m_pController)
-        return;
     if (bOn) {
-        if (!LiveCamera())
+        if (!m_pThermometricData || !m_pController || !LiveCamera())
             return;
         m_pController->RegisterThermometricData(m_pThermometricData.get());
         m_pController->Preview()->OpenShowRegion();
-    } else if (m_bTemperatureDisplay) {
-        m_pController->Preview()->CloseShowRegion();
+    } else if (m_bTemperatureDisplay && m_pController) {
+        // Closing the regions alone would leave every frame parsed for nothing.
+        if (Lumivue::CPreviewICamera* pPreview = m_pController->Preview())
+            pPreview->CloseShowRegion();
         m_pController->UnregisterThermometricData();
     }
     m_bTemperatureDisplay = bOn;

@@ -209,8 +209,10 @@ private:
     // False (with the notice) when the stored key was rejected: the event is then not passed on.
     bool HandleEncryptedStream(calyxdesk::ICamera* pCamera);
 
+    void PlaceTimeSliderBar(int iHeight);
     void ApplyHoverControls();
     void HideHoverControls();
+    // The object name from the selection, the frame setting and the focus; re-polished only on a change.
     void UpdateSelectionName();
     void Notice(const QString& strText);
     void NoticeWithError(const char* pText, int iErrorModule, int iErrorCode);
@@ -224,7 +226,7 @@ private:
     void ShowNotSupportedWarning();
     void ApplyEagleTransform(float* pTransform);
     void ApplyEagleStep(float fHorizontal, float fVertical, float fZoom);
-    // Input steps.
+    // Input steps. The press is in the tile's coordinates, the rules are in the video area's.
     void ShowTemperatureTip(const QPoint& ptPress);
     void DeleteManualRulesAt(const QPoint& ptPress);
     bool HandleTouch(QTouchEvent* pEvent);

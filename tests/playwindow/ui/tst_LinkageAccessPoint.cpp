@@ -387,6 +387,7 @@ void TestLinkageAccessPoint::combo_modelChangeSlots()
     doors.appendRow(Group(QStringLiteral("A"), {Item(QStringLiteral("A0"), 1), Item(QStringLiteral("A1"), 2),
                                                 Item(QStringLiteral("A2"), 3)}));
     doors.appendRow(Group(QStringLiteral("B"), {Item(QStringLiteral("B0"), 4)}));
+    // From here the model's own notifications drive the box.
     combo.SetLocationModel(&doors);
     QSignalSpy spyChanged(&combo, &CGroupComboBox::SignalCurrentIndexChanged);
     combo.SetCurrentIndex(0, 1);
@@ -394,46 +395,38 @@ void TestLinkageAccessPoint::combo_modelChangeSlots()
 
     // A door inserted before the current one moves it down.
     doors.item(0)->insertRow(0, Item(QStringLiteral("new"), 9));
-    combo.OnRowsInserted(doors.index(0, 0), 0, 0);
     QCOMPARE(combo.GetCurrentDoorRow(), 2);
     QCOMPARE(combo.GetCurrentIndex().data().toString(), QStringLiteral("A1"));
 
     // A group inserted before the current one moves it down; one in another group changes nothing.
     doors.insertRow(0, Group(QStringLiteral("Z"), {}));
-    combo.OnRowsInserted(QModelIndex(), 0, 0);
     QCOMPARE(combo.GetCurrentGroupRow(), 1);
     doors.item(2)->appendRow(Item(QStringLiteral("B1"), 5));
-    combo.OnRowsInserted(doors.index(2, 0), 1, 1);
     QCOMPARE(combo.GetCurrentIndex().data().toString(), QStringLiteral("A1"));
 
     // The current door's new name reaches the box.
     doors.item(1)->child(2)->setText(QStringLiteral("A1 renamed"));
-    combo.OnDataChanged(combo.GetCurrentIndex(), combo.GetCurrentIndex());
     QCOMPARE(combo.currentText(), QStringLiteral("A1 renamed"));
 
     // A door removed before the current one moves it up.
     doors.item(1)->removeRow(0);
-    combo.OnRowsRemoved(doors.index(1, 0), 0, 0);
     QCOMPARE(combo.GetCurrentDoorRow(), 1);
     QCOMPARE(combo.GetCurrentIndex().data().toString(), QStringLiteral("A1 renamed"));
 
     // The current door removed: the door in its place becomes current.
     spyChanged.clear();
     doors.item(1)->removeRow(1);
-    combo.OnRowsRemoved(doors.index(1, 0), 1, 1);
     QCOMPARE(combo.GetCurrentIndex().data().toString(), QStringLiteral("A2"));
     QCOMPARE(combo.currentText(), QStringLiteral("A2"));
     QCOMPARE(spyChanged.count(), 1);
 
     // The last door of its group removed: the group's last row becomes current.
     doors.item(1)->removeRow(1);
-    combo.OnRowsRemoved(doors.index(1, 0), 1, 1);
     QCOMPARE(combo.GetCurrentIndex().data().toString(), QStringLiteral("A0"));
 
     // The group's only door removed: nothing is current, the box is empty.
     spyChanged.clear();
     doors.item(1)->removeRow(0);
-    combo.OnRowsRemoved(doors.index(1, 0), 0, 0);
     QVERIFY(!combo.GetCurrentIndex().isValid());
     QCOMPARE(combo.count(), 0);
     QCOMPARE(spyChanged.count(), 1);
@@ -443,7 +436,6 @@ void TestLinkageAccessPoint::combo_modelChangeSlots()
     combo.SetCurrentIndex(2, 0);
     QCOMPARE(combo.currentText(), QStringLiteral("B0"));
     doors.removeRow(2);
-    combo.OnRowsRemoved(QModelIndex(), 2, 2);
     QCOMPARE(combo.GetCurrentGroupRow(), 1);
     QCOMPARE(combo.GetCurrentDoorRow(), -1);
     QCOMPARE(combo.count(), 0);

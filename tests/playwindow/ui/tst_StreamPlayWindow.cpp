@@ -112,6 +112,7 @@ private slots:
     void instantPlaybackRange();
     void stopLiveViewForgetsInstantPlaybackCamera();
     void teardownWithTemperatureDisplay();
+    void reconnectNoticeDropsTemperatureCallback();
     void liveTileShowsItsCameraNow();
 
 private:
@@ -923,6 +924,23 @@ void TestStreamPlayWindow::teardownWithTemperatureDisplay()
     NewTile()->show();
     QVERIFY(StartLive(kPlainCamera));
     QTRY_VERIFY_WITH_TIMEOUT(iOther >= 10, kWaitMs);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindow::reconnectNoticeDropsTemperatureCallback()
+{
+    NewTile({4, 9, 32});
+    m_pHolder->show();
+    QVERIFY(StartLive(kThermalCamera));
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::TemperatureDisplayAction, 0, 0);
+    Lumivue::CBasePreview* pPreview = m_pTile->Controller()->Preview();
+    QVERIFY(PreviewSim::HasThermometricCallback(pPreview));
+    // A lost stream: the controller closes the regions and tells the tile.
+    PreviewSim::SetStreamLost(pPreview, true);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pTile->IsTemperatureDisplay(), kWaitMs);
+    QVERIFY(!pPreview->IsShowRegion());
+    QVERIFY(!PreviewSim::HasThermometricCallback(pPreview));
+    PreviewSim::SetStreamLost(pPreview, false);
     m_pTile->StopLiveView();
 }
 

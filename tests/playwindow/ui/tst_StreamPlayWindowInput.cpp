@@ -142,6 +142,9 @@ private slots:
     void ruleTemperatureTipWithoutReadOut();
     void cancelDeletesEveryContainingRule_data();
     void cancelDeletesEveryContainingRule();
+    void switchingCameraForgetsManualRules();
+    void letterboxedPressUsesVideoArea_data();
+    void letterboxedPressUsesVideoArea();
     void dragStart_data();
     void dragStart();
     void acceptedDragSources();
@@ -387,6 +390,89 @@ void TestStreamPlayWindowInput::cancelDeletesEveryContainingRule()
         for (int i = 0; i < iContaining; ++i)
             failures << QStringLiteral("Delete Rule failed %1.").arg(error);
     QCOMPARE(NoticeTexts(HostSim::NoticeKind::RightBottom), failures);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::switchingCameraForgetsManualRules()
+{
+    // As the preview dialog switches a pane's camera: the old camera's rule stream
+    // stops and its rule ids do not reach the new camera.
+    calyxdesk::ICamera* pOld = m_cameras.GetCameraByID(kThermalCamera);
+    calyxdesk::ICamera* pNew = m_cameras.GetCameraByID(kPlainCamera);
+    DeviceSim::DeviceSetup setup;
+    setup.bThermal = true;
+    DeviceSim::ConfigureDevice(pOld->GetLoginID(), setup);
+    DeviceSim::ConfigureDevice(pNew->GetLoginID(), setup);
+    const int iOldRule = WriteManualRule(pOld);
+    QVERIFY(iOldRule > 0);
+    QCOMPARE(WriteManualRule(pNew), iOldRule);
+    NewTile();
+    QVERIFY(TileTest::StartLive(m_pTile, kThermalCamera));
+    // A reconnection starts the reception of the manual rules.
+    m_pTile->OnUpdateLiveViewState(Event(Lumivue::PREVIEW_RECONNECTED, kThermalCamera));
+    const auto started = DeviceSim::Journal("PAVO_StartRemoteConfig");
+    QCOMPARE(int(started.size()), 1);
+    QVERIFY(started.front().bSuccess);
+    QCOMPARE(started.front().iLoginID, pOld->GetLoginID());
+    QMap<int, CLiveManualThermometryData::LiveManualStruct> rules;
+    rules[iOldRule].polygon = QPolygon(QRect(10, 10, 50, 50));
+    m_pTile->OnManualThermometryRects(rules);
+    m_pTile->OnLiveManualThermometryCheckActionTriggered(CLiveViewMenuMgr::ManualThermometryCancelAction, true);
+
+    m_pTile->StopLiveView();
+    QCOMPARE(int(DeviceSim::Journal("PAVO_StopRemoteConfig").size()), 1);
+    QVERIFY(TileTest::StartLive(m_pTile, kPlainCamera));
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QCOMPARE(DeviceRuleIDs(pNew), QList<int>{iOldRule});
+    QCOMPARE(int(DeviceSim::Journal("PAVO_STDControl").size()), 0);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowInput::letterboxedPressUsesVideoArea_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("4:3") << 1;
+    QTest::newRow("16:9") << 2;
+    QTest::newRow("picture size") << 3;
+}
+
+void TestStreamPlayWindowInput::letterboxedPressUsesVideoArea()
+{
+    QFETCH(int, mode);
+    calyxdesk::ICamera* pCamera = m_cameras.GetCameraByID(kThermalCamera);
+    DeviceSim::DeviceSetup setup;
+    setup.bThermal = true;
+    DeviceSim::ConfigureDevice(pCamera->GetLoginID(), setup);
+    NewTile();
+    m_pHolder->resize(400, 400);
+    m_pHolder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
+    m_pTile->resize(300, 300);
+    QVERIFY(TileTest::StartLive(m_pTile, kThermalCamera));
+    QTRY_VERIFY_WITH_TIMEOUT(PreviewSim::FramesDelivered(m_pTile->Controller()->Preview()) >= 3, kWaitMs);
+    m_pTile->SetDisplayRatioMode(mode);
+    m_pTile->UpdateDisplayGeometry(true, false);
+    const QRect area = m_pTile->DisplayRect();
+    QVERIFY2(area.top() > 30, qPrintable(QStringLiteral("%1,%2").arg(area.left()).arg(area.top())));
+
+    // The reading at a fraction of the picture, not of the tile.
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::TemperatureDisplayAction, 0, 0);
+    const QPoint ptPoint = area.topLeft() + QPoint(int(0.7 * area.width()), int(0.3 * area.height()));
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, ptPoint);
+    const QString strTip = CalyxGUIToolkit::CToolTip::LastText();
+    QVERIFY2(QRegularExpression(QStringLiteral("^Current Temperature:3[67](\\.\\d+)?degreeC$")).match(strTip).hasMatch(),
+             qPrintable(strTip));
+    QTest::mouseRelease(m_pTile, Qt::LeftButton, Qt::NoModifier, ptPoint);
+
+    // A rule outline in the video area's coordinates.
+    const int iRule = WriteManualRule(pCamera);
+    QVERIFY(iRule > 0);
+    QMap<int, CLiveManualThermometryData::LiveManualStruct> rules;
+    rules[iRule].polygon = QPolygon(QRect(10, 10, 50, 30));
+    m_pTile->OnManualThermometryRects(rules);
+    m_pTile->OnLiveManualThermometryCheckActionTriggered(CLiveViewMenuMgr::ManualThermometryCancelAction, true);
+    QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, area.topLeft() + QPoint(20, 30));
+    QCOMPARE(DeviceRuleIDs(pCamera), QList<int>{});
     m_pTile->StopLiveView();
 }
 
