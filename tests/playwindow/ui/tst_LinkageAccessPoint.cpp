@@ -10,6 +10,8 @@
 #include <tessarel/AccessControlSimulation.h>
 #include <tessarel/LogicModel.h>
 
+#include "ModalAnswer.h"
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,10 +19,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardItemModel>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 
 using CalyxPlayWindow::CCombinationModelWithClearItem;
 using CalyxPlayWindow::CGroupComboBox;
@@ -81,19 +81,6 @@ void PressRow(CGroupComboBox* pCombo, const QModelIndex& miIndex)
     QTest::mouseRelease(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, rcRow.center());
 }
 
-// Runs the dialog modally; pfnAnswer acts in it once it is up.
-int RunModal(CLinkageAccessPoint& dialog, const std::function<void(CLinkageAccessPoint*)>& pfnAnswer)
-{
-    QTimer::singleShot(0, [&] {
-        auto* pModal = qobject_cast<CLinkageAccessPoint*>(QApplication::activeModalWidget());
-        if (pModal == nullptr) {
-            dialog.done(-1);
-            return;
-        }
-        pfnAnswer(pModal);
-    });
-    return dialog.exec();
-}
 
 } // namespace
 
