@@ -44,6 +44,8 @@ constexpr int kFrameMs = 1000 / kFps;
 constexpr int kTiles = 4;
 constexpr int kFinishWaitMs = 30000;
 constexpr QSize kCameraSize(1280, 720);
+// A frame shown is at most this old when the window is grabbed.
+constexpr int kShownAgeMs = 1000;
 
 using CalyxGUIToolkit::qWait;
 using KorvaneBench::CpuSeconds;
@@ -206,8 +208,15 @@ void RunTiles(benchmark::State& state, bool bRecord, Run& run)
         run.dMinFpsShown = 1e9;
         for (const Tile& tile : tiles)
             run.dMinFpsShown = std::min(run.dMinFpsShown, paints.Shown(tile.pLabel->winId()) / dSeconds);
-        run.bChecked = true;
-        if (bRecord) {
+        // Each tile showed frames, and shows its own camera's current one.
+        const int64_t i64NotBefore = QDateTime::currentMSecsSinceEpoch() - kShownAgeMs;
+        const bool bShown = std::all_of(tiles.begin(), tiles.end(),
+                                        [&](const Tile& tile) { return paints.Shown(tile.pLabel->winId()) > 0; })
+                            && KorvaneBench::ShowsCameras(window.grab().toImage(), 1, kTiles, i64NotBefore);
+        run.bChecked = bShown;
+        if (!bShown)
+            pError = "the tiles did not show their cameras' current frames";
+        if (bRecord && bShown) {
             QElapsedTimer wait;
             wait.start();
             while (wait.elapsed() < kFinishWaitMs
