@@ -42,7 +42,6 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -90,20 +89,6 @@ double ResidentMb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
     return 0;
-}
-
-// The part of the widget rendered at twice its size. The stamp reader misses stamps
-// drawn 4 to 5 pixels a cell at some widths (this dialog's left tiles among them);
-// twice as large, every tile reads.
-QImage RenderTwice(QWidget* pWidget, const QRect& rect)
-{
-    constexpr int kScale = 2;
-    QImage image(rect.size() * kScale, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.scale(kScale, kScale);
-    pWidget->render(&painter, QPoint(), QRegion(rect));
-    return image;
 }
 
 // Waits until tile i's grab shows camera kFirstCamera + i, for every tile.
@@ -271,7 +256,7 @@ void BM_PreviewDialogOpenClose(benchmark::State& state)
         Cycle(
             state, g_dialog, late,
             [&] { KorvanePlugin::AlarmLink::OpenPreview(&page, pDialog, cameras, kAlarmTime); },
-            [&](int i) { return RenderTwice(pDialog->Tile(i), pDialog->Tile(i)->rect()); }, [&] { pDialog->close(); },
+            [&](int i) { return pDialog->Tile(i)->grab().toImage(); }, [&] { pDialog->close(); },
             [&] {
                 if (pDialog->isVisible() || pDialog->IsAnyPaneRunning())
                     return false;
@@ -336,7 +321,7 @@ void BM_BarePreviewsStartStop(benchmark::State& state)
                     bStarted = previews[size_t(i)]->StartPreview(tiles[size_t(i)]->winId(), kStreamCode) && bStarted;
                 }
             },
-            [&](int i) { return RenderTwice(&window, tiles[size_t(i)]->geometry()); },
+            [&](int i) { return window.grab(tiles[size_t(i)]->geometry()).toImage(); },
             [&] {
                 for (auto& pPreview : previews) {
                     pPreview->StopPreview();
