@@ -3,7 +3,8 @@
 // not recording in the same run (the floor). Per file: the frames written against the
 // frames its tile showed over the same span, and whether the file keeps every frame
 // of its recorded time (its stamps step one frame at a time) and real time (its
-// duration against the wall clock); the process CPU per second of both runs.
+// duration against the wall clock); the process CPU per second of both runs. Both
+// runs check what their tiles show: frames painted, each camera's stamp read back.
 //
 // KORVANE_BENCH_RECORD_SECONDS: length of each run (10).
 
