@@ -8,6 +8,7 @@
 // KORVANE_BENCH_ALARM_LOG_STEADY_RATE (2000 records/s).
 
 #include <AlarmDbFixture.h>
+#include <BenchSupport.h>
 
 #include "logical/Database/ProcessAlarmLogRecord.h"
 #include "logical/Log/KorvaneLog.h"
@@ -25,11 +26,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
 using namespace KorvanePlugin;
+using KorvaneBench::EnvInt;
+using KorvaneBench::Fail;
+using KorvaneBench::Median;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -39,12 +43,6 @@ constexpr int64_t kT0 = 1700000000;
 const char* const kInsertSql =
     "INSERT INTO ProcessAlarmLog (OccurTime, StrGUID, Address, DeviceName, CIDCode, UserType, UserName, Zone, "
     "Partition, Channel, CIDEventType, IsProcessed)VALUES (?,?,?,?,?,?,?,? ,? ,? ,? ,?) ";
-
-int EnvInt(const char* pName, int iDefault)
-{
-    const char* pValue = std::getenv(pName);
-    return pValue && std::atoi(pValue) > 0 ? std::atoi(pValue) : iDefault;
-}
 
 const int g_rows = EnvInt("KORVANE_BENCH_ALARM_LOG_ROWS", 100000);
 const int g_steadySeconds = EnvInt("KORVANE_BENCH_ALARM_LOG_STEADY_SECONDS", 5);
@@ -95,16 +93,22 @@ void BM_KorvaneLogInsert(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         KorvaneTest::CAlarmDbFixture db;
-        if (!db.Create())
-            state.SkipWithError("no database");
+        if (!db.Create()) {
+            Fail(state, "no database");
+            return;
+        }
         CKorvaneLog::Init();
         std::vector<ProcessAlarmLogRecord> records;
         records.reserve(size_t(rows));
         for (int i = 0; i < rows; ++i)
             records.push_back(Row(i));
         sqlite3* pReader = nullptr;
-        if (sqlite3_open_v2(db.FilePath().c_str(), &pReader, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            state.SkipWithError("no second connection");
+        if (sqlite3_open_v2(db.FilePath().c_str(), &pReader, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(pReader);
+            CKorvaneLog::Uninit();
+            Fail(state, "no second connection");
+            return;
+        }
         state.ResumeTiming();
 
         const auto start = Clock::now();
@@ -118,8 +122,11 @@ void BM_KorvaneLogInsert(benchmark::State& state)
 
         state.PauseTiming();
         sqlite3_close_v2(pReader);
-        if (!bCommitted)
-            state.SkipWithError("not every row was committed");
+        if (!bCommitted) {
+            CKorvaneLog::Uninit();
+            Fail(state, "not every row was committed");
+            return;
+        }
         const double seconds = std::chrono::duration<double>(drained - start).count();
         g_moduleRates.push_back(rows / seconds);
         state.counters["rows_per_s"] = g_moduleRates.back();
@@ -129,10 +136,12 @@ void BM_KorvaneLogInsert(benchmark::State& state)
     }
 }
 
-void Check(int rc, int expected, sqlite3* pDb, benchmark::State& state)
+// Keeps the first error: the benchmark fails with it once its timer is paused,
+// as the library allows no pause or resume after an error.
+void Check(int rc, int expected, sqlite3* pDb, std::string& strError)
 {
-    if (rc != expected)
-        state.SkipWithError(sqlite3_errmsg(pDb));
+    if (rc != expected && strError.empty())
+        strError = pDb ? sqlite3_errmsg(pDb) : "no database connection";
 }
 
 // range(1) = 1: prepare the statement for every row, as a wrapper without a
@@ -145,26 +154,34 @@ void BM_RawSqliteInsert(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dir;
         const std::string path = QDir(dir.path()).filePath("CurrentKorvane").toStdString();
-        if (!KorvaneTest::CreateSchemaFile(path))
-            state.SkipWithError("no database");
+        if (!KorvaneTest::CreateSchemaFile(path)) {
+            Fail(state, "no database");
+            return;
+        }
         std::vector<ProcessAlarmLogRecord> records;
         records.reserve(size_t(rows));
         for (int i = 0; i < rows; ++i)
             records.push_back(Row(i));
         sqlite3* pDb = nullptr;
-        Check(sqlite3_open_v2(path.c_str(), &pDb, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK, pDb, state);
-        Check(sqlite3_exec(pDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK, pDb, state);
-        Check(sqlite3_exec(pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), SQLITE_OK, pDb, state);
+        std::string strError;
+        Check(sqlite3_open_v2(path.c_str(), &pDb, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK, pDb, strError);
+        Check(sqlite3_exec(pDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK, pDb, strError);
+        Check(sqlite3_exec(pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), SQLITE_OK, pDb, strError);
+        if (!strError.empty()) {
+            sqlite3_close_v2(pDb);
+            Fail(state, strError.c_str());
+            return;
+        }
         state.ResumeTiming();
 
         const auto start = Clock::now();
         sqlite3_stmt* pStmt = nullptr;
-        Check(sqlite3_exec(pDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK, pDb, state);
+        Check(sqlite3_exec(pDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK, pDb, strError);
         if (!bPreparePerRow)
-            Check(sqlite3_prepare_v2(pDb, kInsertSql, -1, &pStmt, nullptr), SQLITE_OK, pDb, state);
+            Check(sqlite3_prepare_v2(pDb, kInsertSql, -1, &pStmt, nullptr), SQLITE_OK, pDb, strError);
         for (const ProcessAlarmLogRecord& record : records) {
             if (bPreparePerRow)
-                Check(sqlite3_prepare_v2(pDb, kInsertSql, -1, &pStmt, nullptr), SQLITE_OK, pDb, state);
+                Check(sqlite3_prepare_v2(pDb, kInsertSql, -1, &pStmt, nullptr), SQLITE_OK, pDb, strError);
             const std::string time = Corvel::TimeUtil::TimeT2StrDatetime(record.m_i64OccurTime);
             sqlite3_bind_text(pStmt, 1, time.data(), int(time.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(pStmt, 2, record.m_strGUID.data(), int(record.m_strGUID.size()), SQLITE_TRANSIENT);
@@ -179,7 +196,7 @@ void BM_RawSqliteInsert(benchmark::State& state)
             sqlite3_bind_int64(pStmt, 10, record.m_iChannel);
             sqlite3_bind_int64(pStmt, 11, record.m_iCIDEventType);
             sqlite3_bind_int64(pStmt, 12, record.m_bIsProcessed ? 1 : 0);
-            Check(sqlite3_step(pStmt), SQLITE_DONE, pDb, state);
+            Check(sqlite3_step(pStmt), SQLITE_DONE, pDb, strError);
             if (bPreparePerRow) {
                 sqlite3_finalize(pStmt);
                 pStmt = nullptr;
@@ -188,12 +205,17 @@ void BM_RawSqliteInsert(benchmark::State& state)
             }
         }
         sqlite3_finalize(pStmt);
-        Check(sqlite3_exec(pDb, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK, pDb, state);
+        Check(sqlite3_exec(pDb, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK, pDb, strError);
         const auto done = Clock::now();
 
         state.PauseTiming();
-        if (CommittedRows(pDb) != rows)
-            state.SkipWithError("the baseline lost rows");
+        if (strError.empty() && CommittedRows(pDb) != rows)
+            strError = "the baseline lost rows";
+        if (!strError.empty()) {
+            sqlite3_close_v2(pDb);
+            Fail(state, strError.c_str());
+            return;
+        }
         const double rate = rows / std::chrono::duration<double>(done - start).count();
         (bPreparePerRow ? g_rawPreparePerRowRates : g_rawRates).push_back(rate);
         state.counters["rows_per_s"] = rate;
@@ -212,8 +234,10 @@ void BM_KorvaneLogSteady(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         KorvaneTest::CAlarmDbFixture db;
-        if (!db.Create())
-            state.SkipWithError("no database");
+        if (!db.Create()) {
+            Fail(state, "no database");
+            return;
+        }
         CKorvaneLog::Init();
         state.ResumeTiming();
 
@@ -231,10 +255,13 @@ void BM_KorvaneLogSteady(benchmark::State& state)
         const auto lastPost = Clock::now();
         KorvaneTest::RunOnWorker();
         const auto drained = Clock::now();
-        if (KorvaneTest::CAlarmDbFixture::QueryInt("SELECT count(*) FROM ProcessAlarmLog") != total)
-            state.SkipWithError("the steady stream lost rows");
 
         state.PauseTiming();
+        if (KorvaneTest::CAlarmDbFixture::QueryInt("SELECT count(*) FROM ProcessAlarmLog") != total) {
+            CKorvaneLog::Uninit();
+            Fail(state, "the steady stream lost rows");
+            return;
+        }
         g_steadyMaxQueue = maxQueue;
         g_steadyDrainMs = std::chrono::duration<double, std::milli>(drained - lastPost).count();
         g_steadyLateMs = maxLateMs;
@@ -244,14 +271,6 @@ void BM_KorvaneLogSteady(benchmark::State& state)
         CKorvaneLog::Uninit();
         state.ResumeTiming();
     }
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -269,8 +288,7 @@ int main(int argc, char** argv)
         ->Args({g_rows, 1})->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("KorvaneLog_steady", BM_KorvaneLogSteady)
         ->Args({g_steadyRate, g_steadySeconds})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int iExitCode = KorvaneBench::RunBenchmarks();
 
     const double moduleRate = Median(g_moduleRates);
     const double rawRate = Median(g_rawRates);
@@ -293,5 +311,5 @@ int main(int argc, char** argv)
                     g_steadyRate, g_steadySeconds, g_steadyMaxQueue, g_steadyDrainMs, g_steadyLateMs,
                     keepsUp ? "yes" : "no");
     }
-    return 0;
+    return iExitCode;
 }

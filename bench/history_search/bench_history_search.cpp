@@ -5,6 +5,7 @@
 // KORVANE_BENCH_HISTORY_ROWS sets the matching rows (default 100000); half as
 // many again lie outside the range, before and after it.
 
+#include <BenchSupport.h>
 #include <HistoryLogFixture.h>
 
 #include "ui/History/CIDAlarmHistoryWidget.h"
@@ -18,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QApplication>
 #include <QDateTimeEdit>
 #include <QPushButton>
 
@@ -43,7 +43,6 @@ struct BenchSetup
 BenchSetup g_setup;
 double g_dPlainSeconds = 0;  // mean of the plain select
 double g_dSearchSeconds = 0; // mean of the page's search
-bool g_bFailed = false;
 
 long PeakResidentKiB()
 {
@@ -96,8 +95,7 @@ void BM_PlainSelect(benchmark::State& state)
         const int64_t i64Rows = PlainSelect();
         dTotal += std::chrono::duration<double>(Clock::now() - start).count();
         if (i64Rows != g_setup.iRows) {
-            state.SkipWithError("the plain select read a wrong number of rows");
-            g_bFailed = true;
+            KorvaneBench::Fail(state, "the plain select read a wrong number of rows");
             return;
         }
     }
@@ -129,8 +127,7 @@ void BM_HistorySearchFirstPage(benchmark::State& state)
         const int iExpected = std::min(g_setup.iRows, 100000);
         if (page.GetModel()->rowCount() != iExpected || pNavigator->GetTotal() != iExpected ||
             pNavigator->GetTreeView()->model()->rowCount() == 0) {
-            state.SkipWithError("the page did not show the rows searched");
-            g_bFailed = true;
+            KorvaneBench::Fail(state, "the page did not show the rows searched");
             return;
         }
     }
@@ -142,15 +139,9 @@ void BM_HistorySearchFirstPage(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> pApp = KorvaneBench::StartGui(argc, argv);
     Tessarel::Simulation::SetWidgetsShown(false);
-
-    bool bOk = false;
-    const int iRows = qEnvironmentVariableIntValue("KORVANE_BENCH_HISTORY_ROWS", &bOk);
-    if (bOk && iRows > 0)
-        g_setup.iRows = iRows;
+    g_setup.iRows = KorvaneBench::EnvInt("KORVANE_BENCH_HISTORY_ROWS", g_setup.iRows);
 
     KorvaneTest::CHistoryLogFixture fixture;
     if (!fixture.IsValid()) {
@@ -171,7 +162,6 @@ int main(int argc, char** argv)
     std::printf("log: %lld rows, %d in the searched range\n",
                 static_cast<long long>(KorvaneTest::CHistoryLogFixture::Count()), g_setup.iRows);
 
-    benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("PlainSelect", BM_PlainSelect)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::internal::Benchmark* pSearch =
         benchmark::RegisterBenchmark("HistorySearchFirstPage", BM_HistorySearchFirstPage)
@@ -180,13 +170,12 @@ int main(int argc, char** argv)
     if (g_setup.iRows >= 10000)
         pSearch->MinTime(3.0); // a few searches, not one
 
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int iExitCode = KorvaneBench::RunBenchmarks();
 
     std::printf("plain select: %.1f ms\n", g_dPlainSeconds * 1000.0);
     std::printf("history search to first page: %.1f ms\n", g_dSearchSeconds * 1000.0);
     if (g_dPlainSeconds > 0)
         std::printf("ratio: %.2f\n", g_dSearchSeconds / g_dPlainSeconds);
     std::printf("peak memory (VmHWM): %.1f MB\n", double(PeakResidentKiB()) / 1024.0);
-    return g_bFailed ? 1 : 0;
+    return iExitCode;
 }

@@ -20,6 +20,8 @@
 #include "ui/CurrentAlarmShowModel.h"
 #include "ui/CurrentAlarmShowWidget.h"
 
+#include <BenchSupport.h>
+
 #include <calyxguitoolkit/TableView.h>
 #include <corvel/Simulation.h>
 #include <tabulon/SQLite3.h>
@@ -49,12 +51,14 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <vector>
 
 using namespace KorvanePlugin;
 using Clock = std::chrono::steady_clock;
+using KorvaneBench::EnvInt;
+using KorvaneBench::Fail;
+using KorvaneBench::Percentile;
 
 namespace {
 
@@ -64,12 +68,6 @@ const char kSite[] = R"({ "alarmHosts": [ { "account": "1234", "guid": "{HOST-1}
 const char* const kCodes[] = {"1103", "1301", "3110", "1401", "1131", "1137", "3131", "3401"};
 constexpr int kCodeCount = 8;
 constexpr int kZones = 16;
-
-int EnvInt(const char* pName, int iDefault)
-{
-    const char* pValue = std::getenv(pName);
-    return pValue && std::atoi(pValue) > 0 ? std::atoi(pValue) : iDefault;
-}
 
 const int g_iRows = std::min(EnvInt("KORVANE_BENCH_LIVE_LIST_ROWS", CCurrentAlarmShowModel::kMaxRows),
                              int(CCurrentAlarmShowModel::kMaxRows));
@@ -91,15 +89,6 @@ Tessarel::ClientAlarmEventData Alarm(int i)
     data.uRegionNo = static_cast<unsigned>(i % kZones);
     data.uSubSysNo = 1;
     return data;
-}
-
-double Percentile(std::vector<double> v, double dFraction)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = std::min(v.size() - 1, static_cast<size_t>(dFraction * double(v.size() - 1) + 0.5));
-    return v[n];
 }
 
 // ---- painted road --------------------------------------------------------
@@ -224,7 +213,7 @@ void MeasurePainted(benchmark::State& state, QWidget* pViewport, Step step, Pain
         WaitForFrame(paints, iBefore);
         samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (paints.Count() == iBefore) {
-            state.SkipWithError("an alarm was not painted");
+            Fail(state, "an alarm was not painted");
             return;
         }
     }
@@ -253,9 +242,9 @@ void BM_PaintedPage(benchmark::State& state)
     const int iListed = std::min(iLast + 1, int(CCurrentAlarmShowModel::kMaxRows));
     const QModelIndex miTop = page.GetModel()->index(0, CCurrentAlarmShowModel::ColumnAlarmTime);
     if (page.GetModel()->rowCount() != iListed || page.GetProxyModel()->rowCount() != iListed)
-        state.SkipWithError("the page does not list every row");
+        Fail(state, "the page does not list every row");
     else if (miTop.data(CCurrentAlarmShowModel::ValueRole).toLongLong() != Alarm(iLast).tPulseTime)
-        state.SkipWithError("the newest alarm is not at the top");
+        Fail(state, "the newest alarm is not at the top");
 }
 
 void BM_PaintedFloor(benchmark::State& state)
@@ -272,10 +261,10 @@ void BM_PaintedFloor(benchmark::State& state)
         state, view.viewport(), [&model](int i) { model.Push(FloorRow(i)); }, g_floor);
     const int iLast = g_iRows + int(state.iterations()) - 1;
     if (model.rowCount() != std::min(iLast + 1, int(CCurrentAlarmShowModel::kMaxRows)))
-        state.SkipWithError("the floor does not hold every row");
+        Fail(state, "the floor does not hold every row");
     else if (model.index(0, CCurrentAlarmShowModel::ColumnAlarmTime).data().toString() !=
              TimeText(Alarm(iLast).tPulseTime))
-        state.SkipWithError("the newest row is not at the top");
+        Fail(state, "the newest row is not at the top");
 }
 
 // ---- host road -----------------------------------------------------------
@@ -383,7 +372,7 @@ void BM_HostLiveList(benchmark::State& state)
                     QString::number(result.iRate), QStringLiteral("--quit-after"), QString::number(iQuitAfterMs),
                     QStringLiteral("--latency-out"), strLatency, QStringLiteral("--list-out"), strList});
         if (!host.waitForStarted()) {
-            state.SkipWithError("korvane-host did not start");
+            Fail(state, "korvane-host did not start");
             return;
         }
         // The steady window starts once the burst that fills the list is in.
@@ -395,7 +384,7 @@ void BM_HostLiveList(benchmark::State& state)
                 out += host.readAllStandardOutput();
         if (!out.contains("latency probe: steady")) {
             host.waitForFinished(iQuitAfterMs + 60000);
-            state.SkipWithError("the list was not filled in time");
+            Fail(state, "the list was not filled in time");
             return;
         }
         QThread::msleep(kSettleMs);
@@ -407,11 +396,11 @@ void BM_HostLiveList(benchmark::State& state)
         const qint64 i64To = MonotonicMs();
         if (!host.waitForFinished(iQuitAfterMs + 60000) || host.exitStatus() != QProcess::NormalExit ||
             host.exitCode() != 0) {
-            state.SkipWithError("korvane-host failed");
+            Fail(state, "korvane-host failed");
             return;
         }
         if (dCpu0 < 0 || dCpu1 < 0) {
-            state.SkipWithError("cannot read the GUI thread's CPU time");
+            Fail(state, "cannot read the GUI thread's CPU time");
             return;
         }
         result.dCpuShare = (dCpu1 - dCpu0) / (double(i64To - i64From) / 1000.0);
@@ -419,7 +408,7 @@ void BM_HostLiveList(benchmark::State& state)
 
         QFile latency(strLatency);
         if (!latency.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            state.SkipWithError("no latency file");
+            Fail(state, "no latency file");
             return;
         }
         std::vector<double> samples;
@@ -455,11 +444,11 @@ void BM_HostLiveList(benchmark::State& state)
     const int iExpectedSamples = g_iWindowMs / kProbeIntervalMs / 2;
     const int64_t i64Listed = std::min<int64_t>(result.i64Sent, CCurrentAlarmShowModel::kMaxRows);
     if (result.i64DbRows != result.i64Sent)
-        state.SkipWithError("the database does not hold every alarm sent");
+        Fail(state, "the database does not hold every alarm sent");
     else if (result.iListRows != i64Listed || result.iCounted != i64Listed)
-        state.SkipWithError("the list or its counters do not match the alarms sent");
+        Fail(state, "the list or its counters do not match the alarms sent");
     else if (result.iLatencySamples < iExpectedSamples)
-        state.SkipWithError("too few latency samples in the window");
+        Fail(state, "too few latency samples in the window");
     result.bRan = true;
     state.counters["gui_cpu_share"] = result.dCpuShare;
     state.counters["latency_median_ms"] = result.dLatencyMedianMs;
@@ -478,10 +467,7 @@ BENCHMARK(BM_HostLiveList)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()-
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    const std::unique_ptr<QApplication> pApp = KorvaneBench::StartGui(argc, argv);
 
     // The module's database in a temporary directory, the log worker running:
     // the GUI thread only posts each alarm's insert, as in the host.
@@ -498,7 +484,7 @@ int main(int argc, char** argv)
         return 1;
     CKorvaneLog::Init();
 
-    benchmark::RunSpecifiedBenchmarks();
+    const int iExitCode = KorvaneBench::RunBenchmarks();
 
     std::printf("\nlive list, %d rows listed\n", g_iRows);
     if (g_module.bRan && g_floor.bRan)
@@ -517,6 +503,5 @@ int main(int argc, char** argv)
                     static_cast<long long>(host.i64Sent), host.iListRows, host.iCounted);
     }
     CKorvaneLog::Uninit();
-    benchmark::Shutdown();
-    return 0;
+    return iExitCode;
 }

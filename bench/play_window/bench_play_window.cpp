@@ -14,10 +14,11 @@
 #include <lumivue/Simulation.h>
 
 #include <calyxdesk/Simulation.h>
-#include <mediakit/StampReader.h>
+#include <calyxguitoolkit/Wait.h>
 #include <mediakit/SyntheticCamera.h>
 #include <tessarel/Simulation.h>
 
+#include <BenchSupport.h>
 #include <MediaFixtures.h>
 
 #include <benchmark/benchmark.h>
@@ -31,12 +32,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,37 +47,18 @@ namespace {
 constexpr int kFps = 25;
 constexpr QSize kCameraSize(1280, 720);
 constexpr QSize kScreen(1280, 720);
+constexpr int kCameraCount = 20;
+// A frame shown is at most this old when the window is grabbed.
+constexpr int kShownAgeMs = 1000;
 
-int EnvInt(const char* pName, int iDefault)
-{
-    const QByteArray value = qgetenv(pName);
-    return value.toInt() > 0 ? value.toInt() : iDefault;
-}
+using CalyxGUIToolkit::qWait;
+using KorvaneBench::CpuSeconds;
+using KorvaneBench::EnvInt;
+using KorvaneBench::Fail;
+using KorvaneBench::Median;
 
 const int g_iSeconds = EnvInt("KORVANE_BENCH_PLAY_WINDOW_SECONDS", 5);
 const int g_iFileSeconds = EnvInt("KORVANE_BENCH_PLAY_WINDOW_FILE_SECONDS", 10);
-
-double CpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-}
-
-void RunEventLoopFor(int iMs)
-{
-    QEventLoop loop;
-    QTimer::singleShot(iMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // A window of n tiles in a square grid, each a live label as the play window has.
 struct TileGrid
@@ -148,22 +128,8 @@ private:
 // Checks the grid shows each tile's own camera with a recent frame.
 bool CheckStamps(QWidget& window, int n, int iFirstCamera)
 {
-    const QImage shot = window.grab().toImage();
-    const int64_t i64Now = QDateTime::currentMSecsSinceEpoch();
-    const std::vector<MediaKit::StampInfo> stamps = MediaKit::CStampReader::Read(shot);
-    if (int(stamps.size()) != n)
-        return false;
-    std::vector<int> ids;
-    for (const auto& s : stamps) {
-        if (i64Now - s.i64Ms > 1000 || s.i64Ms > i64Now)
-            return false;
-        ids.push_back(s.iCameraID);
-    }
-    std::sort(ids.begin(), ids.end());
-    for (int i = 0; i < n; ++i)
-        if (ids[i] != iFirstCamera + i)
-            return false;
-    return true;
+    const int64_t i64NotBefore = QDateTime::currentMSecsSinceEpoch() - kShownAgeMs;
+    return KorvaneBench::ShowsCameras(window.grab().toImage(), iFirstCamera, n, i64NotBefore);
 }
 
 void BM_LivePreviews(benchmark::State& state)
@@ -178,18 +144,18 @@ void BM_LivePreviews(benchmark::State& state)
             auto pPreview = std::make_unique<Lumivue::CPreviewICamera>();
             pPreview->SetParam(Tessarel::Simulation::FindCamera(1 + i));
             if (!pPreview->StartPreview(grid.tiles[i]->winId(), 100)) {
-                state.SkipWithError("a preview did not start");
+                Fail(state, "a preview did not start");
                 return;
             }
             previews.push_back(std::move(pPreview));
         }
         CPaintCounter counter;
-        RunEventLoopFor(1000); // scenes made, windows shown
+        qWait(1000); // scenes made, windows shown
         counter.Start();
         const double dCpu0 = CpuSeconds();
         QElapsedTimer timer;
         timer.start();
-        RunEventLoopFor(g_iSeconds * 1000);
+        qWait(g_iSeconds * 1000);
         const double dSeconds = timer.elapsed() / 1000.0;
         const double dCpu = CpuSeconds() - dCpu0;
         counter.Stop();
@@ -208,7 +174,7 @@ void BM_LivePreviews(benchmark::State& state)
             p->StopPreview();
     }
     if (!result.bChecked)
-        state.SkipWithError("the windows did not show their cameras' current frames");
+        Fail(state, "the windows did not show their cameras' current frames");
     state.counters["fps_per_tile"] = result.dFpsPerTile;
     state.counters["latency_ms"] = result.dLatencyMs;
     state.counters["cpu_ms_per_frame"] = result.dCpuMsPerFrame;
@@ -295,13 +261,13 @@ void BM_BareRenderAndPaint(benchmark::State& state)
                         std::chrono::milliseconds(std::max<int64_t>(0, i64Next - QDateTime::currentMSecsSinceEpoch())));
                 }
             });
-        RunEventLoopFor(1000);
+        qWait(1000);
         for (CBareTile* pTile : tiles)
             pTile->bCounting = true;
         const double dCpu0 = CpuSeconds();
         QElapsedTimer timer;
         timer.start();
-        RunEventLoopFor(g_iSeconds * 1000);
+        qWait(g_iSeconds * 1000);
         const double dSeconds = timer.elapsed() / 1000.0;
         const double dCpu = CpuSeconds() - dCpu0;
         int iTotal = 0;
@@ -321,7 +287,7 @@ void BM_BareRenderAndPaint(benchmark::State& state)
         result.dCpuMsPerFrame = iTotal ? dCpu * 1000.0 / iTotal : 0;
     }
     if (!result.bChecked)
-        state.SkipWithError("the bare loop did not show its frames");
+        Fail(state, "the bare loop did not show its frames");
     state.counters["fps_per_tile"] = result.dFpsPerTile;
     state.counters["latency_ms"] = result.dLatencyMs;
     state.counters["cpu_ms_per_frame"] = result.dCpuMsPerFrame;
@@ -366,7 +332,7 @@ void BM_UrlFileThroughPreview(benchmark::State& state)
     QString strCodec;
     const QString strFile = TestFile(&strCodec);
     if (strFile.isEmpty()) {
-        state.SkipWithError("ffmpeg could not make the file");
+        Fail(state, "ffmpeg could not make the file");
         return;
     }
     const int iExpected = g_iFileSeconds * kFps;
@@ -412,7 +378,7 @@ void BM_UrlFileThroughPreview(benchmark::State& state)
         g_url.bChecked = iDelivered == iExpected;
     }
     if (!g_url.bChecked)
-        state.SkipWithError("the preview did not deliver every frame of the file");
+        Fail(state, "the preview did not deliver every frame of the file");
     state.counters["frames"] = g_url.iFrames;
     state.counters["fps"] = g_url.dPreviewFps;
 }
@@ -422,7 +388,7 @@ void BM_FfmpegBenchmarkDecode(benchmark::State& state)
     QString strCodec;
     const QString strFile = TestFile(&strCodec);
     if (strFile.isEmpty()) {
-        state.SkipWithError("ffmpeg could not make the file");
+        Fail(state, "ffmpeg could not make the file");
         return;
     }
     for (auto _ : state) {
@@ -439,7 +405,7 @@ void BM_FfmpegBenchmarkDecode(benchmark::State& state)
         const double dRtime = rtime.hasMatch() ? rtime.captured(1).toDouble() : 0;
         g_url.dFfmpegFps = dRtime > 0 ? iFrames / dRtime : 0;
         if (iFrames != g_iFileSeconds * kFps)
-            state.SkipWithError("ffmpeg decoded another frame count");
+            Fail(state, "ffmpeg decoded another frame count");
         state.counters["frames"] = iFrames;
         state.counters["fps"] = g_url.dFfmpegFps;
     }
@@ -450,29 +416,17 @@ BENCHMARK(BM_BareRenderAndPaint)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(b
 BENCHMARK(BM_UrlFileThroughPreview)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FfmpegBenchmarkDecode)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-QByteArray Site()
-{
-    QByteArray json = R"({ "cameras": [)";
-    for (int i = 1; i <= 20; ++i)
-        json += QStringLiteral(R"(%1{ "id": %2, "name": "Camera %2", "deviceCategory": 101, "deviceGuid": "{D%2}", "channel": 1 })")
-                    .arg(i > 1 ? "," : "")
-                    .arg(i)
-                    .toUtf8();
-    return json + "] }";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!Tessarel::Simulation::LoadSite(Site()))
+    const std::unique_ptr<QApplication> pApp = KorvaneBench::StartGui(argc, argv);
+    KorvaneBench::CameraSite site;
+    site.iCount = kCameraCount;
+    if (!KorvaneBench::LoadCameraSite(site))
         return 1;
 
-    benchmark::RunSpecifiedBenchmarks();
+    const int iExitCode = KorvaneBench::RunBenchmarks();
 
     std::printf("\nlive previews of 1280x720 at %d fps, %d s each, beside a bare render-and-paint loop:\n", kFps, g_iSeconds);
     for (int n : {1, 4, 16}) {
@@ -495,6 +449,5 @@ int main(int argc, char** argv)
                 " ratio %.2f; goal >= 0.8: %s\n",
                 qPrintable(g_url.strCodec), g_iFileSeconds * kFps, g_url.dPreviewFps, g_url.iFrames, g_url.dFfmpegFps,
                 dRatio, dRatio >= 0.8 ? "met" : "missed");
-    benchmark::Shutdown();
-    return 0;
+    return iExitCode;
 }

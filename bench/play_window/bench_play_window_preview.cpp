@@ -25,11 +25,13 @@
 #include <model/LiveViewEvent.h>
 #include <ui/StreamPlayWindow.h>
 
+#include <BenchSupport.h>
+
 #include <calyxdesk/Simulation.h>
+#include <calyxguitoolkit/Wait.h>
 #include <lumivue/PreviewICamera.h>
 #include <lumivue/PreviewObserver.h>
 #include <lumivue/Simulation.h>
-#include <mediakit/StampReader.h>
 #include <tessarel/Simulation.h>
 
 #include <benchmark/benchmark.h>
@@ -37,12 +39,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -63,6 +62,7 @@ using KorvanePlugin::CAlarmHostPreview;
 
 constexpr int kFps = 25;
 constexpr int kFrameMs = 1000 / kFps;
+constexpr QSize kCameraSize(1280, 720);
 constexpr int kTiles = CAlarmHostPreview::kTileCount;
 constexpr int kFirstCamera = 1;
 constexpr int kStreamCode = CStreamPlayWindow::kLiveStreamCode;
@@ -73,13 +73,11 @@ constexpr int kSettleMs = 100;
 constexpr int kMaxWarmUpCycles = 10;
 constexpr int64_t kAlarmTime = 1700000000;
 
-int EnvInt(const char* pName, int iDefault)
-{
-    const QByteArray value = qgetenv(pName);
-    return value.toInt() > 0 ? value.toInt() : iDefault;
-}
+using CalyxGUIToolkit::qWait;
+using KorvaneBench::Fail;
+using KorvaneBench::Percentile;
 
-const int g_iCycles = EnvInt("KORVANE_BENCH_PREVIEW_CYCLES", 100);
+const int g_iCycles = KorvaneBench::EnvInt("KORVANE_BENCH_PREVIEW_CYCLES", 100);
 const int g_iWarmUp = std::min(kMaxWarmUpCycles, std::max(1, g_iCycles / 10));
 
 double ResidentMb()
@@ -93,46 +91,6 @@ double ResidentMb()
     return 0;
 }
 
-void RunEventLoopFor(int iMs)
-{
-    QEventLoop loop;
-    QTimer::singleShot(iMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The value below which a share q of the samples lie (nearest rank).
-double Percentile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t rank = size_t(std::ceil(q * double(v.size())));
-    return v[std::min(v.size(), std::max<size_t>(rank, 1)) - 1];
-}
-
-// The part of the widget rendered at twice its size. The stamp reader misses stamps
-// drawn 4 to 5 pixels a cell at some widths (this dialog's left tiles among them);
-// twice as large, every tile reads.
-QImage RenderTwice(QWidget* pWidget, const QRect& rect)
-{
-    constexpr int kScale = 2;
-    QImage image(rect.size() * kScale, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.scale(kScale, kScale);
-    pWidget->render(&painter, QPoint(), QRegion(rect));
-    return image;
-}
-
-// Whether the picture holds exactly one stamp, of that camera, from after the open.
-bool ShowsCamera(const QImage& picture, int iCameraID, int64_t i64OpenedMs)
-{
-    const std::vector<MediaKit::StampInfo> stamps = MediaKit::CStampReader::Read(picture);
-    const int64_t i64Now = QDateTime::currentMSecsSinceEpoch();
-    return stamps.size() == 1 && stamps.front().iCameraID == iCameraID
-           && stamps.front().i64Ms >= i64OpenedMs - kFrameMs && stamps.front().i64Ms <= i64Now;
-}
-
 // Waits until tile i's grab shows camera kFirstCamera + i, for every tile.
 bool WaitForFrames(const std::function<QImage(int)>& grabTile, int64_t i64OpenedMs)
 {
@@ -140,11 +98,11 @@ bool WaitForFrames(const std::function<QImage(int)>& grabTile, int64_t i64Opened
     QElapsedTimer wait;
     wait.start();
     while (wait.elapsed() < kFramesTimeoutMs) {
-        RunEventLoopFor(kPollMs);
+        qWait(kPollMs);
         bool bAll = true;
         for (int i = 0; i < kTiles; ++i) {
             if (!shown[size_t(i)])
-                shown[size_t(i)] = ShowsCamera(grabTile(i), kFirstCamera + i, i64OpenedMs);
+                shown[size_t(i)] = KorvaneBench::ShowsCameras(grabTile(i), kFirstCamera + i, 1, i64OpenedMs - kFrameMs);
             bAll = bAll && shown[size_t(i)];
         }
         if (bAll)
@@ -236,7 +194,7 @@ void Cycle(benchmark::State& state, Run& run, CLateLog& late, const std::functio
         late.SetClosed(false);
         open();
         if (!WaitForFrames(grabTile, i64Opened)) {
-            state.SkipWithError("a tile did not show its own camera's frames");
+            Fail(state, "a tile did not show its own camera's frames");
             return;
         }
         framesMs.push_back(timer.nsecsElapsed() / 1e6);
@@ -246,10 +204,10 @@ void Cycle(benchmark::State& state, Run& run, CLateLog& late, const std::functio
         closeMs.push_back(timer.nsecsElapsed() / 1e6);
         late.SetClosed(true);
         if (!checkClosed()) {
-            state.SkipWithError("the close returned with something shown or playing");
+            Fail(state, "the close returned with something shown or playing");
             return;
         }
-        RunEventLoopFor(kSettleMs);
+        qWait(kSettleMs);
         if (libraryLate() != i64Late0)
             ++run.iCyclesWithLate;
         if (iCycle == g_iWarmUp)
@@ -269,7 +227,7 @@ void Cycle(benchmark::State& state, Run& run, CLateLog& late, const std::functio
     run.iFramesPaintedLate = late.iFramesPainted;
     run.bChecked = run.iLibraryLate == 0 && run.iFramesPaintedLate == 0;
     if (!run.bChecked)
-        state.SkipWithError("callbacks arrived after the close had returned");
+        Fail(state, "callbacks arrived after the close had returned");
     state.counters["close_median_ms"] = run.dCloseMedianMs;
     state.counters["close_p99_ms"] = run.dCloseP99Ms;
     state.counters["close_max_ms"] = run.dCloseMaxMs;
@@ -298,7 +256,7 @@ void BM_PreviewDialogOpenClose(benchmark::State& state)
         Cycle(
             state, g_dialog, late,
             [&] { KorvanePlugin::AlarmLink::OpenPreview(&page, pDialog, cameras, kAlarmTime); },
-            [&](int i) { return RenderTwice(pDialog->Tile(i), pDialog->Tile(i)->rect()); }, [&] { pDialog->close(); },
+            [&](int i) { return pDialog->Tile(i)->grab().toImage(); }, [&] { pDialog->close(); },
             [&] {
                 if (pDialog->isVisible() || pDialog->IsAnyPaneRunning())
                     return false;
@@ -363,7 +321,7 @@ void BM_BarePreviewsStartStop(benchmark::State& state)
                     bStarted = previews[size_t(i)]->StartPreview(tiles[size_t(i)]->winId(), kStreamCode) && bStarted;
                 }
             },
-            [&](int i) { return RenderTwice(&window, tiles[size_t(i)]->geometry()); },
+            [&](int i) { return window.grab(tiles[size_t(i)]->geometry()).toImage(); },
             [&] {
                 for (auto& pPreview : previews) {
                     pPreview->StopPreview();
@@ -388,19 +346,6 @@ void BM_BarePreviewsStartStop(benchmark::State& state)
 
 BENCHMARK(BM_PreviewDialogOpenClose)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePreviewsStartStop)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-QByteArray Site()
-{
-    QByteArray json = R"({ "cameras": [)";
-    for (int i = 0; i < kTiles; ++i)
-        json += QStringLiteral(R"(%1{ "id": %2, "name": "Camera %2", "deviceCategory": 101, "deviceGuid": "{D1}",)"
-                               R"( "channel": %2, "width": 1280, "height": 720, "fps": %3 })")
-                    .arg(i > 0 ? "," : "")
-                    .arg(kFirstCamera + i)
-                    .arg(kFps)
-                    .toUtf8();
-    return json + "] }";
-}
 
 QString NoticeCodes(const std::map<int, int64_t>& notices)
 {
@@ -430,15 +375,19 @@ void Print(const char* pName, const Run& run)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    const std::unique_ptr<QApplication> pApp = KorvaneBench::StartGui(argc, argv);
     Tessarel::Simulation::SetWidgetsShown(false);
-    if (!Tessarel::Simulation::LoadSite(Site()))
+    // The tiles are the channels of one device, as an alarm host's cameras are.
+    KorvaneBench::CameraSite site;
+    site.iCount = kTiles;
+    site.iFirstID = kFirstCamera;
+    site.bOneDevice = true;
+    site.mediaSize = kCameraSize;
+    site.iFps = kFps;
+    if (!KorvaneBench::LoadCameraSite(site))
         return 1;
 
-    benchmark::RunSpecifiedBenchmarks();
+    const int iExitCode = KorvaneBench::RunBenchmarks();
 
     std::printf("\npreview road: the alarm preview dialog with %d live tiles of 1280x720 at %d fps, opened and closed"
                 " %d times, beside %d previews onto plain widgets started and stopped as often\n",
@@ -458,7 +407,5 @@ int main(int argc, char** argv)
                     d.iCycles, met(std::abs(d.dRssAfterMb - d.dRssWarmMb) <= kMemoryGoalMb), d.iCycles / 2, d.iCycles,
                     met(std::abs(d.dRssAfterMb - d.dRssHalfMb) <= kMemoryGoalMb));
     }
-    benchmark::Shutdown();
-    const bool bFailed = (g_dialog.bRan && !g_dialog.bChecked) || (g_floor.bRan && !g_floor.bChecked);
-    return bFailed ? 1 : 0;
+    return iExitCode;
 }

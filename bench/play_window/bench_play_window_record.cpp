@@ -3,13 +3,17 @@
 // not recording in the same run (the floor). Per file: the frames written against the
 // frames its tile showed over the same span, and whether the file keeps every frame
 // of its recorded time (its stamps step one frame at a time) and real time (its
-// duration against the wall clock); the process CPU per second of both runs.
+// duration against the wall clock); the process CPU per second of both runs. Both
+// runs check what their tiles show: frames painted, each camera's stamp read back.
 //
 // KORVANE_BENCH_RECORD_SECONDS: length of each run (10).
 
 #include <controller/LiveView/LiveViewController.h>
 #include <controller/LiveView/LiveViewControllerPlugin.h>
 
+#include <BenchSupport.h>
+
+#include <calyxguitoolkit/Wait.h>
 #include <lumivue/Simulation.h>
 #include <mediakit/MediaDecoder.h>
 #include <mediakit/StampReader.h>
@@ -25,11 +29,9 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -42,28 +44,15 @@ constexpr int kFps = 25;
 constexpr int kFrameMs = 1000 / kFps;
 constexpr int kTiles = 4;
 constexpr int kFinishWaitMs = 30000;
+constexpr QSize kCameraSize(1280, 720);
+// A frame shown is at most this old when the window is grabbed.
+constexpr int kShownAgeMs = 1000;
 
-int EnvInt(const char* pName, int iDefault)
-{
-    const QByteArray value = qgetenv(pName);
-    return value.toInt() > 0 ? value.toInt() : iDefault;
-}
+using CalyxGUIToolkit::qWait;
+using KorvaneBench::CpuSeconds;
+using KorvaneBench::Fail;
 
-const int g_iSeconds = EnvInt("KORVANE_BENCH_RECORD_SECONDS", 10);
-
-double CpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-void RunEventLoopFor(int iMs)
-{
-    QEventLoop loop;
-    QTimer::singleShot(iMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+const int g_iSeconds = KorvaneBench::EnvInt("KORVANE_BENCH_RECORD_SECONDS", 10);
 
 class CHostCameras : public CalyxPlayWindow::CLiveViewControllerPlugin
 {
@@ -167,6 +156,7 @@ FileCheck ReadBack(const QString& strPath, int iCameraID)
 
 void RunTiles(benchmark::State& state, bool bRecord, Run& run)
 {
+    const char* pError = nullptr;
     for (auto _ : state) {
         QTemporaryDir dir;
         Lumivue::Simulation::SetRecordDirectory(dir.filePath(QStringLiteral("records")).toStdString());
@@ -182,11 +172,11 @@ void RunTiles(benchmark::State& state, bool bRecord, Run& run)
         for (int i = 0; i < kTiles; ++i) {
             tiles[i].pController = std::make_unique<CLiveViewController>(nullptr, tiles[i].pLabel, nullptr, &g_cameras);
             if (!tiles[i].pController->StartPreview(1 + i, 100)) {
-                state.SkipWithError("a preview did not start");
+                Fail(state, "a preview did not start");
                 return;
             }
         }
-        RunEventLoopFor(1000); // scenes made, windows shown
+        qWait(1000); // scenes made, windows shown
 
         CPaintLog paints;
         std::vector<std::unique_ptr<QSignalSpy>> finished;
@@ -201,11 +191,11 @@ void RunTiles(benchmark::State& state, bool bRecord, Run& run)
         for (int i = 0; i < kTiles && bRecord; ++i) {
             starts[i] = QDateTime::currentMSecsSinceEpoch();
             if (!tiles[i].pController->StartRecord()) {
-                state.SkipWithError("a recording did not start");
+                Fail(state, "a recording did not start");
                 return;
             }
         }
-        RunEventLoopFor(g_iSeconds * 1000);
+        qWait(g_iSeconds * 1000);
         std::vector<int64_t> stops(kTiles);
         for (int i = 0; i < kTiles && bRecord; ++i) {
             tiles[i].pController->StopLocalRecord();
@@ -219,8 +209,15 @@ void RunTiles(benchmark::State& state, bool bRecord, Run& run)
         run.dMinFpsShown = 1e9;
         for (const Tile& tile : tiles)
             run.dMinFpsShown = std::min(run.dMinFpsShown, paints.Shown(tile.pLabel->winId()) / dSeconds);
-        run.bChecked = true;
-        if (bRecord) {
+        // Each tile showed frames, and shows its own camera's current one.
+        const int64_t i64NotBefore = QDateTime::currentMSecsSinceEpoch() - kShownAgeMs;
+        const bool bShown = std::all_of(tiles.begin(), tiles.end(),
+                                        [&](const Tile& tile) { return paints.Shown(tile.pLabel->winId()) > 0; })
+                            && KorvaneBench::ShowsCameras(window.grab().toImage(), 1, kTiles, i64NotBefore);
+        run.bChecked = bShown;
+        if (!bShown)
+            pError = "the tiles did not show their cameras' current frames";
+        if (bRecord && bShown) {
             QElapsedTimer wait;
             wait.start();
             while (wait.elapsed() < kFinishWaitMs
@@ -242,12 +239,14 @@ void RunTiles(benchmark::State& state, bool bRecord, Run& run)
                 run.dWorstDurationErrorMs =
                     std::max(run.dWorstDurationErrorMs, std::abs(dFileMs - double(stops[i] - starts[i])));
             }
+            if (!run.bChecked)
+                pError = "the recorded files could not be read back";
         }
         for (Tile& tile : tiles)
             tile.pController.reset();
     }
-    if (!run.bChecked)
-        state.SkipWithError("the recorded files could not be read back");
+    if (pError)
+        Fail(state, pError);
     state.counters["cpu_per_s"] = run.dCpuPerSecond;
     state.counters["min_fps_shown"] = run.dMinFpsShown;
     if (bRecord) {
@@ -270,32 +269,20 @@ void BM_FourPreviewsRecording(benchmark::State& state)
 BENCHMARK(BM_FourPreviews)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourPreviewsRecording)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-QByteArray Site()
-{
-    QByteArray json = R"({ "cameras": [)";
-    for (int i = 1; i <= kTiles; ++i)
-        json += QStringLiteral(R"(%1{ "id": %2, "name": "Camera %2", "deviceCategory": 101, "deviceGuid": "{D%2}",)"
-                               R"( "channel": 1, "width": 1280, "height": 720, "fps": %3 })")
-                    .arg(i > 1 ? "," : "")
-                    .arg(i)
-                    .arg(kFps)
-                    .toUtf8();
-    return json + "] }";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    const std::unique_ptr<QApplication> pApp = KorvaneBench::StartGui(argc, argv);
     Tessarel::Simulation::SetWidgetsShown(false);
-    if (!Tessarel::Simulation::LoadSite(Site()))
+    KorvaneBench::CameraSite site;
+    site.iCount = kTiles;
+    site.mediaSize = kCameraSize;
+    site.iFps = kFps;
+    if (!KorvaneBench::LoadCameraSite(site))
         return 1;
 
-    benchmark::RunSpecifiedBenchmarks();
+    const int iExitCode = KorvaneBench::RunBenchmarks();
 
     std::printf("\nrecording road: %d previews of 1280x720 at %d fps, %d s each run\n", kTiles, kFps, g_iSeconds);
     std::printf("  not recording: %.1f fps shown (slowest tile), CPU %.2f s per s\n", g_floor.dMinFpsShown,
@@ -311,6 +298,5 @@ int main(int argc, char** argv)
                            && g_record.dWorstDurationErrorMs <= 2 * kFrameMs;
     std::printf("  goals: no frame lost in the files: %s; real time kept: %s\n", bNoLoss ? "yes" : "NO",
                 bRealTime ? "yes" : "NO");
-    benchmark::Shutdown();
-    return g_record.bChecked && g_floor.bChecked ? 0 : 1;
+    return iExitCode;
 }

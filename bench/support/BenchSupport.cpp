@@ -1,0 +1,120 @@
+#include "BenchSupport.h"
+
+#include <mediakit/StampReader.h>
+#include <tessarel/Simulation.h>
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace KorvaneBench {
+
+namespace {
+bool g_bFailed = false; // set on the benchmarks' thread, read after they ran
+} // namespace
+
+int EnvInt(const char* pName, int iDefault)
+{
+    const int iValue = qEnvironmentVariableIntValue(pName);
+    return iValue > 0 ? iValue : iDefault;
+}
+
+double CpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double Percentile(std::vector<double> samples, double dShare)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const auto rank = size_t(std::ceil(dShare * double(samples.size())));
+    return samples[std::min(samples.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+double Median(std::vector<double> samples)
+{
+    return Percentile(std::move(samples), 0.5);
+}
+
+void Fail(benchmark::State& state, const char* pMessage)
+{
+    g_bFailed = true;
+    state.SkipWithError(pMessage);
+}
+
+bool Failed()
+{
+    return g_bFailed;
+}
+
+std::unique_ptr<QApplication> StartGui(int& argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto pApp = std::make_unique<QApplication>(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    return pApp;
+}
+
+int RunBenchmarks()
+{
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return Failed() ? 1 : 0;
+}
+
+QByteArray CameraSiteJson(const CameraSite& site)
+{
+    QByteArray json = R"({ "cameras": [)";
+    for (int i = 0; i < site.iCount; ++i) {
+        const int iID = site.iFirstID + i;
+        json += QStringLiteral(R"(%1{ "id": %2, "name": "Camera %2", "deviceCategory": 101, "deviceGuid": "{D%3}",)"
+                               R"( "channel": %4)")
+                    .arg(i > 0 ? "," : "")
+                    .arg(iID)
+                    .arg(site.bOneDevice ? site.iFirstID : iID)
+                    .arg(site.bOneDevice ? iID : 1)
+                    .toUtf8();
+        if (site.mediaSize.isValid())
+            json += QStringLiteral(R"(, "width": %1, "height": %2)")
+                        .arg(site.mediaSize.width())
+                        .arg(site.mediaSize.height())
+                        .toUtf8();
+        if (site.iFps > 0)
+            json += QStringLiteral(R"(, "fps": %1)").arg(site.iFps).toUtf8();
+        json += " }";
+    }
+    return json + "] }";
+}
+
+bool LoadCameraSite(const CameraSite& site)
+{
+    return Tessarel::Simulation::LoadSite(CameraSiteJson(site));
+}
+
+bool ShowsCameras(const QImage& picture, int iFirstCamera, int n, int64_t i64NotBeforeMs)
+{
+    const std::vector<MediaKit::StampInfo> stamps = MediaKit::CStampReader::Read(picture);
+    if (int(stamps.size()) != n)
+        return false;
+    const int64_t i64Now = QDateTime::currentMSecsSinceEpoch();
+    std::vector<int> ids;
+    for (const MediaKit::StampInfo& stamp : stamps) {
+        if (stamp.i64Ms < i64NotBeforeMs || stamp.i64Ms > i64Now)
+            return false;
+        ids.push_back(stamp.iCameraID);
+    }
+    std::sort(ids.begin(), ids.end());
+    for (int i = 0; i < n; ++i)
+        if (ids[size_t(i)] != iFirstCamera + i)
+            return false;
+    return true;
+}
+
+} // namespace KorvaneBench

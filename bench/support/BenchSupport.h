@@ -1,0 +1,58 @@
+#pragma once
+// What the benchmark programs share: their start, their sizes from the
+// environment, their figures' percentiles, their sites of cameras, and the
+// record of a failed check that makes the program's exit code non-zero.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace KorvaneBench {
+
+// The variable's value if it is a positive number, else iDefault.
+int EnvInt(const char* pName, int iDefault);
+
+// CPU time of the whole process, every thread.
+double CpuSeconds();
+
+// Nearest rank: the smallest sample with at least a share dShare (0..1] of the
+// samples at or below it; 0 without samples.
+double Percentile(std::vector<double> samples, double dShare);
+double Median(std::vector<double> samples);
+
+// A check failed: the benchmark reports the message and the program exits with 1.
+void Fail(benchmark::State& state, const char* pMessage);
+bool Failed();
+
+// The GUI programs' start: the offscreen platform unless one is set, the
+// application, then the benchmark's own flags.
+std::unique_ptr<QApplication> StartGui(int& argc, char** argv);
+
+// Runs the benchmarks, shuts the library down; the program's exit code.
+int RunBenchmarks();
+
+// A site of cameras numbered from iFirstID, each on a device of its own or all
+// on channels of one device; the media size and rate given only if set.
+struct CameraSite
+{
+    int iCount = 1;
+    int iFirstID = 1;
+    bool bOneDevice = false;
+    QSize mediaSize;
+    int iFps = 0;
+};
+QByteArray CameraSiteJson(const CameraSite& site);
+bool LoadCameraSite(const CameraSite& site);
+
+// Whether the picture shows exactly the cameras iFirstCamera .. iFirstCamera + n - 1,
+// one stamp each, every stamp from i64NotBeforeMs until now.
+bool ShowsCameras(const QImage& picture, int iFirstCamera, int n, int64_t i64NotBeforeMs);
+
+} // namespace KorvaneBench
