@@ -1,6 +1,8 @@
 #include "Site.h"
 #include "PublicClientController.h"
 
+#include <corvel/UrlMask.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -456,22 +458,7 @@ bool ReadSite(const QByteArray& json, QString& strError)
 
 QString UrlForDisplay(const std::string& strUrl)
 {
-    // scheme://user:password@host...: the password stays out of sight.
-    QString strText = QString::fromStdString(strUrl);
-    const int iScheme = strText.indexOf(QLatin1String("://"));
-    if (iScheme < 0)
-        return strText;
-    const int iAuthority = iScheme + 3;
-    int iEnd = strText.indexOf(QLatin1Char('/'), iAuthority);
-    if (iEnd < 0)
-        iEnd = strText.size();
-    const int iAt = strText.lastIndexOf(QLatin1Char('@'), iEnd - 1);
-    if (iAt < iAuthority)
-        return strText;
-    const int iColon = strText.indexOf(QLatin1Char(':'), iAuthority);
-    if (iColon < 0 || iColon > iAt)
-        return strText;
-    return strText.left(iColon + 1) + QStringLiteral("***") + strText.mid(iAt);
+    return QString::fromStdString(Corvel::MaskUrlPassword(strUrl));
 }
 
 bool LoadSite(const QByteArray& json, QString* pError)
