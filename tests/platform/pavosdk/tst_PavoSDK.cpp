@@ -71,10 +71,17 @@ struct StreamProbe
     std::atomic<bool> stopped{false};
     std::atomic<int> lateCalls{0};
     std::atomic<int32_t> handleToStop{-1};
+    // The first record waits for handleToStop: the handle is known only once
+    // the start call has returned.
+    std::atomic<bool> stopOnFirst{false};
 
     static void Callback(uint32_t, void* pBuffer, uint32_t dwLength, void* pUser)
     {
         auto* probe = static_cast<StreamProbe*>(pUser);
+        if (probe->stopOnFirst.exchange(false)) {
+            while (probe->handleToStop < 0)
+                std::this_thread::yield();
+        }
         if (probe->stopped)
             ++probe->lateCalls;
         ++probe->records;
@@ -110,6 +117,7 @@ private slots:
     void ruleLimitAndRuleDeletion();
     void streamDeliversBatchesUntilStopReturns();
     void streamCanBeStoppedFromItsCallback();
+    void streamClosedWhileItOpens();
     void streamRefusals();
     void continuousMovesIntegrateOverTime();
     void presetsPatrolsAndPatterns();
@@ -384,6 +392,7 @@ void TestPavoSDK::streamCanBeStoppedFromItsCallback()
 {
     const PAVO_MANUAL_THERMOMETRY_COND cond = Condition(kChannel);
     StreamProbe probe;
+    probe.stopOnFirst = true;
     const int32_t lHandle = PAVO_StartRemoteConfig(kLogin, PAVO_GET_MANUAL_THERMOMETRY, &cond, sizeof(cond),
                                                    &StreamProbe::Callback, &probe);
     QVERIFY(lHandle >= 0);
@@ -399,6 +408,38 @@ void TestPavoSDK::streamCanBeStoppedFromItsCallback()
     QTRY_VERIFY(other.batchEnds >= 3);
     QVERIFY(PAVO_StopRemoteConfig(lOther));
     QCOMPARE(probe.records.load(), iRecords);
+}
+
+void TestPavoSDK::streamClosedWhileItOpens()
+{
+    // Another thread closes each handle as soon as it exists, racing the open.
+    const PAVO_MANUAL_THERMOMETRY_COND cond = Condition(kChannel);
+    constexpr int kStreams = 50;
+    StreamProbe probe;
+    const int32_t lFirst = PAVO_StartRemoteConfig(kLogin, PAVO_GET_MANUAL_THERMOMETRY, &cond, sizeof(cond),
+                                                  &StreamProbe::Callback, &probe);
+    QVERIFY(lFirst >= 0);
+    QVERIFY(PAVO_StopRemoteConfig(lFirst));
+    std::atomic<bool> bOpenFailed{false};
+    std::atomic<int> iClosed{0};
+    std::thread closer([&] {
+        for (int32_t lHandle = lFirst + 1; lHandle <= lFirst + kStreams && !bOpenFailed; ++lHandle) {
+            while (!PAVO_StopRemoteConfig(lHandle) && !bOpenFailed)
+                std::this_thread::yield();
+            ++iClosed;
+        }
+    });
+    for (int i = 0; i < kStreams && !bOpenFailed; ++i) {
+        if (PAVO_StartRemoteConfig(kLogin, PAVO_GET_MANUAL_THERMOMETRY, &cond, sizeof(cond), &StreamProbe::Callback,
+                                   &probe) < 0)
+            bOpenFailed = true;
+    }
+    closer.join();
+    if (bOpenFailed)
+        Sim::Reset(); // no stream outlives the probe
+    QVERIFY(!bOpenFailed);
+    QCOMPARE(iClosed.load(), kStreams);
+    QCOMPARE(Sim::OpenStreamCount(), 0);
 }
 
 void TestPavoSDK::streamRefusals()
