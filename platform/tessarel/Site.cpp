@@ -526,6 +526,21 @@ CSimDevice* FindDevice(const std::string& strGUID)
     return CSite::Locked([&strGUID](CSite& site) { return site.Device(strGUID); });
 }
 
+bool FindCameraByLogin(int iLoginID, LoginCamera& camera)
+{
+    return CSite::Locked([iLoginID, &camera](CSite& site) {
+        for (const auto& entry : site.m_cameras) {
+            const CSimCamera& candidate = *entry.second;
+            if (candidate.GetLoginID() != iLoginID)
+                continue;
+            const CameraMedia media = candidate.Media();
+            camera = {entry.first, candidate.GetDeviceType(), media.bPtz, media.bThermal};
+            return true;
+        }
+        return false;
+    });
+}
+
 void SetRightGranted(int iRight, bool bGranted)
 {
     CSite& site = CSite::Instance();
