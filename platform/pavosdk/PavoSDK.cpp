@@ -1,6 +1,7 @@
 #include "PavoSDK.h"
 #include "PavoTime.h"
 
+#include "PtzStreamCalls.h"
 #include "DeviceRegistry.h"
 #include "SimClock.h"
 
@@ -447,6 +448,25 @@ bool PAVO_PTZPreset(int lUserID, int32_t lChannel, uint32_t dwPTZPresetCmd, uint
     if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
     return call.Done(pPtz->Preset(dwPTZPresetCmd, dwPresetIndex, CSimClock::Now()));
+}
+
+bool PavoSDK::details::PTZSaveAtFreePreset(int lUserID, int32_t lChannel, uint32_t& dwPreset)
+{
+    CCall call("PAVO_PTZPreset", lUserID, lChannel, PAVO_PTZ_SET_PRESET);
+    call.Params({0});
+    PavoSDK::details::CPtzState* pPtz = nullptr;
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
+        return call.Done(dwError);
+    const uint32_t dwError = pPtz->SaveAtFreePreset(dwPreset, CSimClock::Now());
+    if (dwError == PAVO_NOERROR)
+        call.Params({dwPreset});
+    return call.Done(dwError);
+}
+
+bool PavoSDK::details::Refuse(uint32_t dwError)
+{
+    t_dwLastError = dwError;
+    return false;
 }
 
 bool PAVO_PTZCruise(int lUserID, int32_t lChannel, uint32_t dwPTZCruiseCmd, uint8_t byCruiseRoute,

@@ -1,9 +1,11 @@
 #include "Simulation.h"
 
+#include "PtzStreamCalls.h"
 #include "DeviceRegistry.h"
 #include "SimClock.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace PavoSDK {
@@ -13,6 +15,11 @@ using details::CDevice;
 using details::CDeviceRegistry;
 
 namespace {
+
+// The preview library's PTZ stream operations the devices keep no state for.
+const char* const kStatelessPtzCommands[] = {"Control3D",        "ManualTrack",      "OneTouchCurise",
+                                             "OneTouchLightHouse", "SetManualFaceSnap", "GetManualFaceSnap",
+                                             "SetLinkageStatus", "GetLinkageStatus"};
 
 // The channel of a login id's device under the registry's lock, null when absent.
 template <typename Fn>
@@ -107,12 +114,10 @@ bool RunPtzCommand(int iLoginID, int iChannel, const std::string& strName, const
     if (strName == "PresetSkylet") {
         // Saving as preset 0: the device picks the number and hands it back.
         uint32_t dwPreset = u(1);
-        if (u(0) == PAVO_PTZ_SET_PRESET && dwPreset == 0) {
-            dwPreset = 1;
-            while (dwPreset < PAVO_MAX_PRESET && IsPresetSet(iLoginID, iChannel, static_cast<int>(dwPreset)))
-                ++dwPreset;
-        }
-        if (!PAVO_PTZPreset(iLoginID, iChannel, u(0), dwPreset))
+        const bool bDone = u(0) == PAVO_PTZ_SET_PRESET && dwPreset == 0
+            ? details::PTZSaveAtFreePreset(iLoginID, iChannel, dwPreset)
+            : PAVO_PTZPreset(iLoginID, iChannel, u(0), dwPreset);
+        if (!bDone)
             return false;
         if (pRecord)
             *static_cast<unsigned int*>(pRecord) = dwPreset;
@@ -147,7 +152,10 @@ bool RunPtzCommand(int iLoginID, int iChannel, const std::string& strName, const
     }
     if (strName == "SetManualDeicingStatus")
         return PAVO_SetManualDeicing(iLoginID, iChannel, arg(0) != 0);
-    return true;
+    if (std::find(std::begin(kStatelessPtzCommands), std::end(kStatelessPtzCommands), strName)
+        != std::end(kStatelessPtzCommands))
+        return true;
+    return details::Refuse(PAVO_ERROR_NOT_SUPPORTED);
 }
 
 PtzPosition GetPtzPosition(int iLoginID, int iChannel)

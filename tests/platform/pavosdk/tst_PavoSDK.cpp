@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -123,6 +124,7 @@ private slots:
     void presetsPatrolsAndPatterns();
     void presetNamesAndPatrolRecord();
     void previewStreamCommandsBecomeSdkCalls();
+    void cloudPresetSavesTakeFreeNumbers();
 };
 
 void TestPavoSDK::getConfigRefusesShortBuffers_data()
@@ -655,7 +657,53 @@ void TestPavoSDK::previewStreamCommandsBecomeSdkCalls()
     QCOMPARE(PAVO_GetLastError(), PAVO_ERROR_PARAMETER);
     QVERIFY(!Sim::RunPtzCommand(kLogin, kChannel, "SelZoomIn", {}, nullptr));
     QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "OneTouchCurise", {1}, nullptr));
+    QVERIFY(!Sim::RunPtzCommand(kLogin, kChannel, "NoSuchCommand", {1}, nullptr));
+    QCOMPARE(PAVO_GetLastError(), PAVO_ERROR_NOT_SUPPORTED);
     QCOMPARE(Sim::Journal("PAVO_PTZPreset").size(), size_t(3));
+}
+
+void TestPavoSDK::cloudPresetSavesTakeFreeNumbers()
+{
+    // Two streams saving at once each get numbers of their own.
+    constexpr int kSavesEach = 100;
+    const auto save = [](std::vector<unsigned int>& numbers) {
+        for (int i = 0; i < kSavesEach; ++i) {
+            unsigned int uPreset = 0;
+            if (Sim::RunPtzCommand(kLogin, kChannel, "PresetSkylet", {PAVO_PTZ_SET_PRESET, 0}, &uPreset))
+                numbers.push_back(uPreset);
+        }
+    };
+    std::vector<unsigned int> mine;
+    std::vector<unsigned int> theirs;
+    std::thread other(save, std::ref(theirs));
+    save(mine);
+    other.join();
+    QCOMPARE(int(mine.size()), kSavesEach);
+    QCOMPARE(int(theirs.size()), kSavesEach);
+    std::vector<unsigned int> all = mine;
+    all.insert(all.end(), theirs.begin(), theirs.end());
+    std::sort(all.begin(), all.end());
+    QVERIFY(std::adjacent_find(all.begin(), all.end()) == all.end());
+    QCOMPARE(all.back(), unsigned(2 * kSavesEach));
+
+    // The rest, then none is free: the save fails and the last preset keeps its place.
+    Sim::PtzPosition saved;
+    saved.fPan = 40.f;
+    Sim::SetPtzPosition(kLogin, kChannel, saved);
+    for (unsigned int uExpected = 2 * kSavesEach + 1; uExpected <= PAVO_MAX_PRESET; ++uExpected) {
+        unsigned int uPreset = 0;
+        QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "PresetSkylet", {PAVO_PTZ_SET_PRESET, 0}, &uPreset));
+        QCOMPARE(uPreset, uExpected);
+    }
+    Sim::PtzPosition moved;
+    moved.fPan = 200.f;
+    Sim::SetPtzPosition(kLogin, kChannel, moved);
+    unsigned int uPreset = 0;
+    QVERIFY(!Sim::RunPtzCommand(kLogin, kChannel, "PresetSkylet", {PAVO_PTZ_SET_PRESET, 0}, &uPreset));
+    QCOMPARE(PAVO_GetLastError(), PAVO_ERROR_PARAMETER);
+    QCOMPARE(uPreset, 0u);
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Preset", {PAVO_PTZ_GOTO_PRESET, int(PAVO_MAX_PRESET)}, nullptr));
+    QCOMPARE(Sim::GetPtzPosition(kLogin, kChannel).fPan, saved.fPan);
 }
 
 QTEST_GUILESS_MAIN(TestPavoSDK)
