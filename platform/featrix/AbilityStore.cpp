@@ -172,13 +172,13 @@ void AbilityStore::Reset()
     m_checkInfoVerifier = nullptr;
 }
 
-void AbilityStore::SetCheckInfoVerifier(std::function<bool(int, const CheckInfoCfg&, ResponseStatus&)> verifier)
+void AbilityStore::SetCheckInfoVerifier(Simulation::CheckInfoVerifier verifier)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_checkInfoVerifier = std::move(verifier);
 }
 
-std::function<bool(int, const CheckInfoCfg&, ResponseStatus&)> AbilityStore::CheckInfoVerifier()
+Simulation::CheckInfoVerifier AbilityStore::CheckInfoVerifier()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_checkInfoVerifier;
