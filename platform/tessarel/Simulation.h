@@ -70,6 +70,7 @@ std::vector<int> CameraIDs();
 // The site's camera (its media setup included); null for an unknown id.
 calyxdesk::Simulation::CSimCamera* FindCamera(int iCameraID);
 calyxdesk::Simulation::CSimDevice* FindDevice(const std::string& strGUID);
+
 // What the site knows of the camera on a device login, copied under the site's
 // lock: safe while another thread loads a new site.
 struct LoginCamera
