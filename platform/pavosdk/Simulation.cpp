@@ -17,9 +17,10 @@ using details::CDeviceRegistry;
 namespace {
 
 // The preview library's PTZ stream operations the devices keep no state for.
-const char* const kStatelessPtzCommands[] = {"Control3D",        "ManualTrack",      "OneTouchCurise",
-                                             "OneTouchLightHouse", "SetManualFaceSnap", "GetManualFaceSnap",
-                                             "SetLinkageStatus", "GetLinkageStatus"};
+const char* const kStatelessPtzCommands[] = {
+    "Control3D",         "ManualTrack",       "OneTouchCurise",   "OneTouchLightHouse",
+    "SetManualFaceSnap", "GetManualFaceSnap", "SetLinkageStatus", "GetLinkageStatus",
+};
 
 // The device of a login id under the registry's lock, null for no login.
 template <typename Fn>
