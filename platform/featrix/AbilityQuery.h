@@ -6,6 +6,7 @@
 #include "FeatrixError.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Featrix {
@@ -53,6 +54,32 @@ inline bool Finish(const std::string& strError)
         return true;
     SetLastErrorText(strError);
     return false;
+}
+
+// FromXml's common road: the record is reset, the document parsed, and read
+// (pRoot, record, strError) fills a fresh record that replaces it only when no
+// reader failed; a reader that keeps nodes of the document takes the document
+// as a fourth argument. An empty text is an empty record.
+template <typename T, typename Read>
+bool ParseAbility(T& ability, const std::string& strXml, const char* pRootName, Read read)
+{
+    ability = T();
+    XmlDocPtr doc;
+    xmlNode* pRoot = nullptr;
+    if (!OpenDocument(strXml, pRootName, doc, pRoot))
+        return false;
+    if (!pRoot)
+        return true;
+    T parsed;
+    std::string strError;
+    if constexpr (std::is_invocable_v<Read&, xmlNode*, T&, std::string&, const XmlDocPtr&>)
+        read(pRoot, parsed, strError, doc);
+    else
+        read(pRoot, parsed, strError);
+    if (!Finish(strError))
+        return false;
+    ability = std::move(parsed);
+    return true;
 }
 
 } // namespace Detail

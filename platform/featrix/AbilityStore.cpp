@@ -3,7 +3,6 @@
 #include "DefaultModels.h"
 #include "FeatrixError.h"
 
-#include <calyxdesk/Simulation.h>
 #include <tessarel/Simulation.h>
 
 namespace Featrix {
@@ -16,20 +15,16 @@ constexpr int kEagleEyeDeviceType = 47;
 // The model a camera of the host's site stands for.
 std::optional<std::string> SiteModel(int iLoginID)
 {
-    for (int iCameraID : Tessarel::Simulation::CameraIDs()) {
-        calyxdesk::Simulation::CSimCamera* pCamera = Tessarel::Simulation::FindCamera(iCameraID);
-        if (!pCamera || pCamera->GetLoginID() != iLoginID)
-            continue;
-        const calyxdesk::Simulation::CameraMedia media = pCamera->Media();
-        if (media.bThermal)
-            return std::string("thermal-camera");
-        if (pCamera->GetDeviceType() == kEagleEyeDeviceType)
-            return std::string("eagle-eye-camera");
-        if (media.bPtz)
-            return std::string("ptz-dome");
-        return std::string("fixed-camera");
-    }
-    return std::nullopt;
+    Tessarel::Simulation::LoginCamera camera;
+    if (!Tessarel::Simulation::FindCameraByLogin(iLoginID, camera))
+        return std::nullopt;
+    if (camera.bThermal)
+        return std::string("thermal-camera");
+    if (camera.iDeviceType == kEagleEyeDeviceType)
+        return std::string("eagle-eye-camera");
+    if (camera.bPtz)
+        return std::string("ptz-dome");
+    return std::string("fixed-camera");
 }
 
 } // namespace
@@ -177,13 +172,13 @@ void AbilityStore::Reset()
     m_checkInfoVerifier = nullptr;
 }
 
-void AbilityStore::SetCheckInfoVerifier(std::function<bool(int, const CheckInfoCfg&, ResponseStatus&)> verifier)
+void AbilityStore::SetCheckInfoVerifier(Simulation::CheckInfoVerifier verifier)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_checkInfoVerifier = std::move(verifier);
 }
 
-std::function<bool(int, const CheckInfoCfg&, ResponseStatus&)> AbilityStore::CheckInfoVerifier()
+Simulation::CheckInfoVerifier AbilityStore::CheckInfoVerifier()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_checkInfoVerifier;

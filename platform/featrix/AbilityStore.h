@@ -3,8 +3,8 @@
 // Internal to the library.
 
 #include "AbilityRecords.h"
+#include "Simulation.h"
 
-#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -68,12 +68,11 @@ public:
     void ClearQueries();
     void ClearCache();
     void Reset();
-    void SetCheckInfoVerifier(std::function<bool(int, const CheckInfoCfg&, ResponseStatus&)> verifier);
-    std::function<bool(int, const CheckInfoCfg&, ResponseStatus&)> CheckInfoVerifier();
+    void SetCheckInfoVerifier(Simulation::CheckInfoVerifier verifier);
+    Simulation::CheckInfoVerifier CheckInfoVerifier();
 
 private:
     AbilityStore();
-    void LoadDefaultsLocked();
     std::optional<std::string> ModelOfLocked(int iLoginID);
 
     std::mutex m_mutex;
@@ -81,7 +80,7 @@ private:
     std::map<int, std::string> m_deviceModels;
     std::map<std::pair<int, std::string>, std::vector<int>> m_injected;  // (login, kind) -> errors, in order
     std::vector<std::string> m_queries;
-    std::function<bool(int, const CheckInfoCfg&, ResponseStatus&)> m_checkInfoVerifier;
+    Simulation::CheckInfoVerifier m_checkInfoVerifier;
 };
 
 } // namespace Detail

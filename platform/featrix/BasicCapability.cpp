@@ -17,19 +17,11 @@ BasicCapability::BasicCapability(const std::string& strXml)
 
 bool BasicCapability::FromXml(const std::string& strXml)
 {
-    *this = BasicCapability();
-    XmlDocPtr doc;
-    xmlNode* pRoot = nullptr;
-    if (!OpenDocument(strXml, "BasicCapability", doc, pRoot))
-        return false;
-    std::string strError;
-    BasicCapability read;
-    ReadBool(pRoot, "playback", read.bSupportPlayback, strError);
-    ReadBool(pRoot, "ptz3D", read.bSupport3DPTZ, strError);
-    if (!Finish(strError))
-        return false;
-    *this = read;
-    return true;
+    return ParseAbility(*this, strXml, "BasicCapability",
+                        [](xmlNode* pRoot, BasicCapability& read, std::string& strError) {
+        ReadBool(pRoot, "playback", read.bSupportPlayback, strError);
+        ReadBool(pRoot, "ptz3D", read.bSupport3DPTZ, strError);
+    });
 }
 
 bool BasicCapability::GetBasicCapability(BasicCapability& ability, int& iError, int iLoginID)

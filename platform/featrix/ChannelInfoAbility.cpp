@@ -13,18 +13,10 @@ ChannelInfoAbility::ChannelInfoAbility(const std::string& strXml)
 
 bool ChannelInfoAbility::FromXml(const std::string& strXml)
 {
-    *this = ChannelInfoAbility();
-    XmlDocPtr doc;
-    xmlNode* pRoot = nullptr;
-    if (!OpenDocument(strXml, "ChannelInfoAbility", doc, pRoot))
-        return false;
-    std::string strError;
-    bool bEagle = false;
-    ReadBool(pRoot, "eagleEye", bEagle, strError);
-    if (!Finish(strError))
-        return false;
-    bEagleEye = bEagle;
-    return true;
+    return ParseAbility(*this, strXml, "ChannelInfoAbility",
+                        [](xmlNode* pRoot, ChannelInfoAbility& read, std::string& strError) {
+        ReadBool(pRoot, "eagleEye", read.bEagleEye, strError);
+    });
 }
 
 bool ChannelInfoAbility::GetChannelInfoAbility(ChannelInfoAbility& ability, int& iError, int iLoginID, int iChannel,

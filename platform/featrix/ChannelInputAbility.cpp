@@ -13,13 +13,10 @@ ChannelInputAbility::ChannelInputAbility(const std::string& strXml)
 
 bool ChannelInputAbility::FromXml(const std::string& strXml)
 {
-    *this = ChannelInputAbility();
-    XmlDocPtr doc;
-    xmlNode* pRoot = nullptr;
-    if (!OpenDocument(strXml, "ChannelInputAbility", doc, pRoot))
-        return false;
-    ReadTextList(pRoot, "inputs", inputs);
-    return true;
+    return ParseAbility(*this, strXml, "ChannelInputAbility",
+                        [](xmlNode* pRoot, ChannelInputAbility& read, std::string&) {
+        ReadTextList(pRoot, "inputs", read.inputs);
+    });
 }
 
 bool ChannelInputAbility::GetChannelInputAbility(ChannelInputAbility& ability, int& iError, int iLoginID,

@@ -39,18 +39,10 @@ NetworkCap::NetworkCap(const std::string& strXml)
 
 bool NetworkCap::FromXml(const std::string& strXml)
 {
-    bSupportCheckInfo = false;
-    XmlDocPtr doc;
-    xmlNode* pRoot = nullptr;
-    if (!OpenDocument(strXml, "NetworkCap", doc, pRoot))
-        return false;
-    std::string strError;
-    bool bSupport = false;
-    ReadBool(pRoot, "checkInfo", bSupport, strError);
-    if (!Finish(strError))
-        return false;
-    bSupportCheckInfo = bSupport;
-    return true;
+    return ParseAbility(*this, strXml, "NetworkCap",
+                        [](xmlNode* pRoot, NetworkCap& read, std::string& strError) {
+        ReadBool(pRoot, "checkInfo", read.bSupportCheckInfo, strError);
+    });
 }
 
 bool ConfigCapXML::GetCheckInfoCfg(NetworkCap& cap, int iLoginID)

@@ -31,47 +31,48 @@ const char* const kCameraRecord = R"(<RecordAbility tagControl="true" convertPla
   <HumanFeature index="2" support="false"/>
 </RecordAbility>)";
 
+const char* const kPlainRecord = R"(<RecordAbility tagControl="true" convertPlayback="false"/>)";
+
+using Model = std::map<std::string, std::string>;
+
+// What every camera model answers alike: no eagle eye, playback, and the 3D
+// positioning and stream-key check flags.
+Model CameraModel(bool bPtz3D, bool bCheckInfo)
+{
+    const char* const pPtz3D = bPtz3D ? "true" : "false";
+    Model model;
+    model["ChannelInfoAbility"] = R"(<ChannelInfoAbility eagleEye="false"/>)";
+    model["BasicCapability"] = std::string(R"(<BasicCapability playback="true" ptz3D=")") + pPtz3D + R"("/>)";
+    model["DynChannelAbility"] = std::string(R"(<DynChannelAbility ptz3D=")") + pPtz3D + R"("/>)";
+    model["NetworkCap"] = std::string(R"(<NetworkCap checkInfo=")") + (bCheckInfo ? "true" : "false") + R"("/>)";
+    return model;
+}
+
 } // namespace
 
-std::map<std::string, std::map<std::string, std::string>> DefaultModels()
+std::map<std::string, Model> DefaultModels()
 {
-    std::map<std::string, std::map<std::string, std::string>> models;
+    std::map<std::string, Model> models;
 
-    auto& dome = models["ptz-dome"];
+    auto& dome = models["ptz-dome"] = CameraModel(true, true);
     dome["PTZAbility"] = kDomePTZ;
     dome["EventAbility"] = R"(<EventAbility><Track support="true"/><Motion support="true"/></EventAbility>)";
-    dome["ChannelInfoAbility"] = R"(<ChannelInfoAbility eagleEye="false"/>)";
-    dome["BasicCapability"] = R"(<BasicCapability playback="true" ptz3D="true"/>)";
-    dome["DynChannelAbility"] = R"(<DynChannelAbility ptz3D="true"/>)";
     dome["RecordAbility"] = kCameraRecord;
-    dome["NetworkCap"] = R"(<NetworkCap checkInfo="true"/>)";
 
-    auto& fixed = models["fixed-camera"];
+    auto& fixed = models["fixed-camera"] = CameraModel(false, true);
     fixed["EventAbility"] = R"(<EventAbility><Motion support="true"/></EventAbility>)";
-    fixed["ChannelInfoAbility"] = R"(<ChannelInfoAbility eagleEye="false"/>)";
-    fixed["BasicCapability"] = R"(<BasicCapability playback="true" ptz3D="false"/>)";
-    fixed["DynChannelAbility"] = R"(<DynChannelAbility ptz3D="false"/>)";
     fixed["RecordAbility"] = kCameraRecord;
     fixed["ChannelInputAbility"] = R"(<ChannelInputAbility inputs="POS"/>)";
-    fixed["NetworkCap"] = R"(<NetworkCap checkInfo="true"/>)";
 
-    auto& thermal = models["thermal-camera"];
+    auto& thermal = models["thermal-camera"] = CameraModel(false, false);
     thermal["EventAbility"] = R"(<EventAbility><Thermometry support="true"/></EventAbility>)";
-    thermal["ChannelInfoAbility"] = R"(<ChannelInfoAbility eagleEye="false"/>)";
-    thermal["BasicCapability"] = R"(<BasicCapability playback="true" ptz3D="false"/>)";
-    thermal["DynChannelAbility"] = R"(<DynChannelAbility ptz3D="false"/>)";
-    thermal["RecordAbility"] = R"(<RecordAbility tagControl="true" convertPlayback="false"/>)";
-    thermal["NetworkCap"] = R"(<NetworkCap checkInfo="false"/>)";
+    thermal["RecordAbility"] = kPlainRecord;
 
-    auto& fishEye = models["fisheye-camera"];
+    auto& fishEye = models["fisheye-camera"] = CameraModel(false, true);
     fishEye["PTZAbility"] = kFishEyePTZ;
     fishEye["EventAbility"] = R"(<EventAbility><Motion support="true"/></EventAbility>)";
-    fishEye["ChannelInfoAbility"] = R"(<ChannelInfoAbility eagleEye="false"/>)";
-    fishEye["BasicCapability"] = R"(<BasicCapability playback="true" ptz3D="false"/>)";
-    fishEye["DynChannelAbility"] = R"(<DynChannelAbility ptz3D="false"/>)";
     fishEye["FishEyeAbility"] = R"(<FishEyeAbility support="true" mountTypes="ceiling,wall,desktop"/>)";
-    fishEye["RecordAbility"] = R"(<RecordAbility tagControl="true" convertPlayback="false"/>)";
-    fishEye["NetworkCap"] = R"(<NetworkCap checkInfo="true"/>)";
+    fishEye["RecordAbility"] = kPlainRecord;
 
     auto& eagle = models["eagle-eye-camera"];
     eagle = dome;

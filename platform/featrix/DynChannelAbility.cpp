@@ -13,18 +13,10 @@ DynChannelAbility::DynChannelAbility(const std::string& strXml)
 
 bool DynChannelAbility::FromXml(const std::string& strXml)
 {
-    *this = DynChannelAbility();
-    XmlDocPtr doc;
-    xmlNode* pRoot = nullptr;
-    if (!OpenDocument(strXml, "DynChannelAbility", doc, pRoot))
-        return false;
-    std::string strError;
-    bool bSupport = false;
-    ReadBool(pRoot, "ptz3D", bSupport, strError);
-    if (!Finish(strError))
-        return false;
-    bSupport3DPTZ = bSupport;
-    return true;
+    return ParseAbility(*this, strXml, "DynChannelAbility",
+                        [](xmlNode* pRoot, DynChannelAbility& read, std::string& strError) {
+        ReadBool(pRoot, "ptz3D", read.bSupport3DPTZ, strError);
+    });
 }
 
 bool DynChannelAbility::GetDynChannelAbility(DynChannelAbility& ability, int& iError, int iLoginID, int iChannel)

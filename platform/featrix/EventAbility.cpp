@@ -13,21 +13,13 @@ EventAbility::EventAbility(const std::string& strXml)
 
 bool EventAbility::FromXml(const std::string& strXml)
 {
-    *this = EventAbility();
-    XmlDocPtr doc;
-    xmlNode* pRoot = nullptr;
-    if (!OpenDocument(strXml, "EventAbility", doc, pRoot))
-        return false;
-    std::string strError;
-    Track read;
-    if (xmlNode* pNode = FindChild(pRoot, "Track")) {
-        read.bValid = true;
-        ReadBool(pNode, "support", read.bSupportTrack, strError);
-    }
-    if (!Finish(strError))
-        return false;
-    track = read;
-    return true;
+    return ParseAbility(*this, strXml, "EventAbility",
+                        [](xmlNode* pRoot, EventAbility& read, std::string& strError) {
+        if (xmlNode* pNode = FindChild(pRoot, "Track")) {
+            read.track.bValid = true;
+            ReadBool(pNode, "support", read.track.bSupportTrack, strError);
+        }
+    });
 }
 
 bool EventAbility::GetEventAbility(EventAbility& ability, int& iError, int iLoginID, int iChannel)

@@ -13,19 +13,11 @@ FishEyeAbility::FishEyeAbility(const std::string& strXml)
 
 bool FishEyeAbility::FromXml(const std::string& strXml)
 {
-    *this = FishEyeAbility();
-    XmlDocPtr doc;
-    xmlNode* pRoot = nullptr;
-    if (!OpenDocument(strXml, "FishEyeAbility", doc, pRoot))
-        return false;
-    std::string strError;
-    FishEyeAbility read;
-    ReadBool(pRoot, "support", read.bSupport, strError);
-    ReadTextList(pRoot, "mountTypes", read.mountTypes);
-    if (!Finish(strError))
-        return false;
-    *this = read;
-    return true;
+    return ParseAbility(*this, strXml, "FishEyeAbility",
+                        [](xmlNode* pRoot, FishEyeAbility& read, std::string& strError) {
+        ReadBool(pRoot, "support", read.bSupport, strError);
+        ReadTextList(pRoot, "mountTypes", read.mountTypes);
+    });
 }
 
 bool FishEyeAbility::GetFishEyeAbility(FishEyeAbility& ability, int& iError, int iLoginID, int iChannel,

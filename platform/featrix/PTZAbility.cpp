@@ -13,50 +13,39 @@ PTZAbility::PTZAbility(const std::string& strXml)
 
 bool PTZAbility::FromXml(const std::string& strXml)
 {
-    *this = PTZAbility();
-    XmlDocPtr doc;
-    xmlNode* pRoot = nullptr;
-    if (!OpenDocument(strXml, "PTZAbility", doc, pRoot))
-        return false;
-    if (!pRoot)
-        return true;
-
-    PTZAbility read;
-    std::string strError;
-    if (xmlNode* pNode = FindChild(pRoot, "Preset")) {
-        Preset& p = read.preset;
-        p.bValid = true;
-        p.count.bPresent = ReadInt(pNode, "count", p.count.value, strError);
-        ReadBool(pNode, "supportName", p.bSupportName, strError);
-        ReadInt(pNode, "maxNameLength", p.iMaxNameLength, strError);
-        p.reserved.bPresent = ReadIntList(pNode, "reserved", p.reserved.value, strError);
-    }
-    if (xmlNode* pNode = FindChild(pRoot, "Patrol")) {
-        Patrol& p = read.patrol;
-        p.bValid = true;
-        p.route.bPresent = ReadInt(pNode, "routeMin", p.route.min, strError) &
-                           ReadInt(pNode, "routeMax", p.route.max, strError);
-        p.maxPoint.bPresent = ReadInt(pNode, "maxPoint", p.maxPoint.value, strError);
-        p.dwell.bPresent = ReadInt(pNode, "dwellMin", p.dwell.min, strError) &
-                           ReadInt(pNode, "dwellMax", p.dwell.max, strError);
-        p.defaultDwell.bPresent = ReadInt(pNode, "dwellDefault", p.defaultDwell.value, strError);
-        p.speed.bPresent = ReadInt(pNode, "speedMin", p.speed.min, strError) &
-                           ReadInt(pNode, "speedMax", p.speed.max, strError);
-        p.defaultSpeed.bPresent = ReadInt(pNode, "speedDefault", p.defaultSpeed.value, strError);
-    }
-    if (xmlNode* pNode = FindChild(pRoot, "Pattern")) {
-        Pattern& p = read.pattern;
-        p.bValid = true;
-        p.id.bPresent = ReadInt(pNode, "idMin", p.id.min, strError) & ReadInt(pNode, "idMax", p.id.max, strError);
-        if (xmlNode* pDelete = FindChild(pNode, "DeleteOptions"))
-            p.deleteOptions.bPresent = ReadTextList(pDelete, "opt", p.deleteOptions.value);
-    }
-    if (!Finish(strError))
-        return false;
-    read.m_doc = doc;
-    read.m_pWiperStatus = FindChild(pRoot, "RemoveWiperStatus");
-    *this = read;
-    return true;
+    return ParseAbility(*this, strXml, "PTZAbility",
+                        [](xmlNode* pRoot, PTZAbility& read, std::string& strError, const XmlDocPtr& doc) {
+        if (xmlNode* pNode = FindChild(pRoot, "Preset")) {
+            Preset& p = read.preset;
+            p.bValid = true;
+            p.count.bPresent = ReadInt(pNode, "count", p.count.value, strError);
+            ReadBool(pNode, "supportName", p.bSupportName, strError);
+            ReadInt(pNode, "maxNameLength", p.iMaxNameLength, strError);
+            p.reserved.bPresent = ReadIntList(pNode, "reserved", p.reserved.value, strError);
+        }
+        if (xmlNode* pNode = FindChild(pRoot, "Patrol")) {
+            Patrol& p = read.patrol;
+            p.bValid = true;
+            p.route.bPresent = ReadInt(pNode, "routeMin", p.route.min, strError) &
+                               ReadInt(pNode, "routeMax", p.route.max, strError);
+            p.maxPoint.bPresent = ReadInt(pNode, "maxPoint", p.maxPoint.value, strError);
+            p.dwell.bPresent = ReadInt(pNode, "dwellMin", p.dwell.min, strError) &
+                               ReadInt(pNode, "dwellMax", p.dwell.max, strError);
+            p.defaultDwell.bPresent = ReadInt(pNode, "dwellDefault", p.defaultDwell.value, strError);
+            p.speed.bPresent = ReadInt(pNode, "speedMin", p.speed.min, strError) &
+                               ReadInt(pNode, "speedMax", p.speed.max, strError);
+            p.defaultSpeed.bPresent = ReadInt(pNode, "speedDefault", p.defaultSpeed.value, strError);
+        }
+        if (xmlNode* pNode = FindChild(pRoot, "Pattern")) {
+            Pattern& p = read.pattern;
+            p.bValid = true;
+            p.id.bPresent = ReadInt(pNode, "idMin", p.id.min, strError) & ReadInt(pNode, "idMax", p.id.max, strError);
+            if (xmlNode* pDelete = FindChild(pNode, "DeleteOptions"))
+                p.deleteOptions.bPresent = ReadTextList(pDelete, "opt", p.deleteOptions.value);
+        }
+        read.m_doc = doc;
+        read.m_pWiperStatus = FindChild(pRoot, "RemoveWiperStatus");
+    });
 }
 
 bool PTZAbility::GetPTZAbility(PTZAbility& ability, int& iError, int iLoginID, int iChannel)

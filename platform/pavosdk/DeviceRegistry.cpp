@@ -82,13 +82,12 @@ void CDeviceRegistry::ClearJournal()
 
 int32_t CDeviceRegistry::OpenStream(std::shared_ptr<CRemoteConfigStream> stream)
 {
-    int32_t lHandle = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        lHandle = m_lNextHandle++;
-        m_streams[lHandle] = stream;
-    }
+    // Started before it is published: a close finds its thread in place. The
+    // thread takes this lock only after its first period.
     stream->Start();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int32_t lHandle = m_lNextHandle++;
+    m_streams[lHandle] = std::move(stream);
     return lHandle;
 }
 

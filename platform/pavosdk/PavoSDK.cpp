@@ -1,6 +1,7 @@
 #include "PavoSDK.h"
 #include "PavoTime.h"
 
+#include "PtzStreamCalls.h"
 #include "DeviceRegistry.h"
 #include "SimClock.h"
 
@@ -118,15 +119,31 @@ PAVO_TIME DeviceTime(int64_t i64Offset)
     return PavoTimeFromSeconds(static_cast<int64_t>(std::time(nullptr)) + i64Offset);
 }
 
+// A channel of the call's device for a feature: PAVO_ERROR_NOT_SUPPORTED without
+// the feature, then the error of readInput (the record a set call reads), then
+// PAVO_ERROR_CHANNEL for a channel the device lacks.
+template <typename ReadInput>
+uint32_t FindChannel(CCall& call, bool bSupported, int32_t lChannel, CDevice::Channel*& pChannel, ReadInput readInput)
+{
+    if (!bSupported)
+        return PAVO_ERROR_NOT_SUPPORTED;
+    if (const uint32_t dwError = readInput())
+        return dwError;
+    pChannel = call.Device().FindChannel(lChannel);
+    return pChannel ? PAVO_NOERROR : PAVO_ERROR_CHANNEL;
+}
+
+uint32_t FindChannel(CCall& call, bool bSupported, int32_t lChannel, CDevice::Channel*& pChannel)
+{
+    return FindChannel(call, bSupported, lChannel, pChannel, [] { return PAVO_NOERROR; });
+}
+
 // The PTZ head of a channel, or the error why there is none.
 uint32_t FindPtz(CCall& call, int32_t lChannel, PavoSDK::details::CPtzState*& pPtz)
 {
-    CDevice& device = call.Device();
-    if (!device.Setup().bPtz)
-        return PAVO_ERROR_NOT_SUPPORTED;
-    CDevice::Channel* pChannel = device.FindChannel(lChannel);
-    if (!pChannel)
-        return PAVO_ERROR_CHANNEL;
+    CDevice::Channel* pChannel = nullptr;
+    if (const uint32_t dwError = FindChannel(call, call.Device().Setup().bPtz, lChannel, pChannel))
+        return dwError;
     pPtz = &pChannel->ptz;
     return PAVO_NOERROR;
 }
@@ -143,22 +160,15 @@ bool PresetNamesValid(const PAVO_PRESET_NAME* pNames, uint32_t dwCount)
     return true;
 }
 
-// A PTZ call's admission (login, injected error) and then its channel's PTZ state.
-uint32_t AdmitPtz(CCall& call, int32_t lChannel, PavoSDK::details::CPtzState*& pPtz)
+// A PTZ call's admission (login, injected error), then its arguments (a null
+// record: PAVO_ERROR_PARAMETER), then its channel's PTZ state.
+uint32_t AdmitPtz(CCall& call, int32_t lChannel, PavoSDK::details::CPtzState*& pPtz, bool bArgumentsValid = true)
 {
     if (const uint32_t dwError = call.Admit())
         return dwError;
+    if (!bArgumentsValid)
+        return PAVO_ERROR_PARAMETER;
     return FindPtz(call, lChannel, pPtz);
-}
-
-// The thermometry channel of a thermal device, or the error why there is none.
-uint32_t FindThermal(CCall& call, int32_t lChannel, CDevice::Channel*& pChannel)
-{
-    CDevice& device = call.Device();
-    if (!device.Setup().bThermal)
-        return PAVO_ERROR_NOT_SUPPORTED;
-    pChannel = device.FindChannel(lChannel);
-    return pChannel ? PAVO_NOERROR : PAVO_ERROR_CHANNEL;
 }
 
 } // namespace
@@ -181,13 +191,16 @@ bool PAVO_GetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, void* 
     // The answer is built aside and copied only when everything passed.
     uint8_t answer[sizeof(PAVO_ZERO_ZOOMCFG) + sizeof(PAVO_ALARMHOST_OUTPUT_STATUS)] = {};
     uint32_t dwNeeded = 0;
-    switch (dwCommand) {
-    case PAVO_GET_TIMECFG: {
-        const PAVO_TIME record = DeviceTime(device.TimeOffset());
+    const auto answerWith = [&answer, &dwNeeded](const auto& record) {
+        static_assert(sizeof(record) <= sizeof(answer), "the answer buffer holds every record");
         dwNeeded = sizeof(record);
         std::memcpy(answer, &record, dwNeeded);
+    };
+    CDevice::Channel* pChannel = nullptr;
+    switch (dwCommand) {
+    case PAVO_GET_TIMECFG:
+        answerWith(DeviceTime(device.TimeOffset()));
         break;
-    }
     case PAVO_GET_ALARMHOST_OUTPUT_STATUS: {
         if (!setup.bAlarmHost)
             return call.Done(PAVO_ERROR_NOT_SUPPORTED);
@@ -197,43 +210,30 @@ bool PAVO_GetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, void* 
             record.bySirenStatus = *p;
         if (const uint8_t* p = device.Output(PAVO_ALARMHOST_ELECTRIC_LOCK, 1))
             record.byElectricLockStatus = *p;
-        dwNeeded = sizeof(record);
-        std::memcpy(answer, &record, dwNeeded);
+        answerWith(record);
         break;
     }
     case PAVO_GET_ZERO_ZOOMCFG: {
-        if (!setup.bZeroChannel)
-            return call.Done(PAVO_ERROR_NOT_SUPPORTED);
-        CDevice::Channel* pChannel = device.FindChannel(lChannel);
-        if (!pChannel)
-            return call.Done(PAVO_ERROR_CHANNEL);
+        if (const uint32_t dwError = FindChannel(call, setup.bZeroChannel, lChannel, pChannel))
+            return call.Done(dwError);
         PAVO_ZERO_ZOOMCFG record = pChannel->zeroZoom;
         record.dwSize = sizeof(record);
         record.byPreviewFree = setup.bZeroChannelFree ? 0 : 1;
-        dwNeeded = sizeof(record);
-        std::memcpy(answer, &record, dwNeeded);
+        answerWith(record);
         break;
     }
-    case PAVO_EAGLE_EYE_SWITCH: {
-        if (!setup.bEagleEye)
-            return call.Done(PAVO_ERROR_NOT_SUPPORTED);
-        CDevice::Channel* pChannel = device.FindChannel(lChannel);
-        if (!pChannel)
-            return call.Done(PAVO_ERROR_CHANNEL);
-        dwNeeded = sizeof(PAVO_EAGLE_EYE_PARAM);
-        std::memcpy(answer, &pChannel->eagleEye, dwNeeded);
+    case PAVO_EAGLE_EYE_SWITCH:
+        if (const uint32_t dwError = FindChannel(call, setup.bEagleEye, lChannel, pChannel))
+            return call.Done(dwError);
+        answerWith(pChannel->eagleEye);
         break;
-    }
     case PAVO_GET_FISHEYE_CFG: {
-        if (!setup.bFishEye)
-            return call.Done(PAVO_ERROR_NOT_SUPPORTED);
-        if (!device.HasChannel(lChannel))
-            return call.Done(PAVO_ERROR_CHANNEL);
+        if (const uint32_t dwError = FindChannel(call, setup.bFishEye, lChannel, pChannel))
+            return call.Done(dwError);
         PAVO_FISHEYE_CFG record{};
         record.dwSize = sizeof(record);
         record.byMountType = setup.byFishEyeMount;
-        dwNeeded = sizeof(record);
-        std::memcpy(answer, &record, dwNeeded);
+        answerWith(record);
         break;
     }
     default:
@@ -269,28 +269,22 @@ bool PAVO_SetDVRConfig(int lUserID, uint32_t dwCommand, int32_t lChannel, const 
         return call.Done(PAVO_NOERROR);
     }
     case PAVO_SET_ZERO_ZOOMCFG: {
-        if (!device.Setup().bZeroChannel)
-            return call.Done(PAVO_ERROR_NOT_SUPPORTED);
         PAVO_ZERO_ZOOMCFG record;
-        if (const uint32_t dwError = call.ReadInput(lpInBuffer, dwInBufferSize, record))
+        CDevice::Channel* pChannel = nullptr;
+        if (const uint32_t dwError = FindChannel(call, device.Setup().bZeroChannel, lChannel, pChannel,
+                                                 [&] { return call.ReadInput(lpInBuffer, dwInBufferSize, record); }))
             return call.Done(dwError);
-        CDevice::Channel* pChannel = device.FindChannel(lChannel);
-        if (!pChannel)
-            return call.Done(PAVO_ERROR_CHANNEL);
         pChannel->zeroZoom.fX = record.fX;
         pChannel->zeroZoom.fY = record.fY;
         pChannel->zeroZoom.byState = record.byState;
         return call.Done(PAVO_NOERROR);
     }
     case PAVO_EAGLE_EYE_SWITCH: {
-        if (!device.Setup().bEagleEye)
-            return call.Done(PAVO_ERROR_NOT_SUPPORTED);
         PAVO_EAGLE_EYE_PARAM record;
-        if (const uint32_t dwError = call.ReadInput(lpInBuffer, dwInBufferSize, record))
+        CDevice::Channel* pChannel = nullptr;
+        if (const uint32_t dwError = FindChannel(call, device.Setup().bEagleEye, lChannel, pChannel,
+                                                 [&] { return call.ReadInput(lpInBuffer, dwInBufferSize, record); }))
             return call.Done(dwError);
-        CDevice::Channel* pChannel = device.FindChannel(lChannel);
-        if (!pChannel)
-            return call.Done(PAVO_ERROR_CHANNEL);
         pChannel->eagleEye = record;
         return call.Done(PAVO_NOERROR);
     }
@@ -337,7 +331,7 @@ int32_t PAVO_StartRemoteConfig(int lUserID, uint32_t dwCommand, const void* lpIn
     const int32_t lChannel = static_cast<int32_t>(ReadU32(lpInBuffer, kChannelField));
     call.SetChannel(lChannel);
     CDevice::Channel* pChannel = nullptr;
-    if (const uint32_t dwError = FindThermal(call, lChannel, pChannel))
+    if (const uint32_t dwError = FindChannel(call, call.Device().Setup().bThermal, lChannel, pChannel))
         return fail(dwError);
     const int iPeriodMs = call.Device().Setup().iThermometryPeriodMs;
     call.Release();
@@ -376,7 +370,7 @@ bool PAVO_SetSTDConfig(int lUserID, uint32_t dwCommand, PAVO_STD_CONFIG* lpConfi
     const int32_t lChannel = static_cast<int32_t>(ReadU32(lpConfigParam->lpCondBuffer, 0));
     call.SetChannel(lChannel);
     CDevice::Channel* pChannel = nullptr;
-    if (const uint32_t dwError = FindThermal(call, lChannel, pChannel))
+    if (const uint32_t dwError = FindChannel(call, call.Device().Setup().bThermal, lChannel, pChannel))
         return call.Done(dwError);
 
     PAVO_EX_MANUAL_THERMOMETRY record;
@@ -422,7 +416,7 @@ bool PAVO_STDControl(int lUserID, uint32_t dwCommand, PAVO_STD_CONTROL* lpContro
     const int32_t lChannel = static_cast<int32_t>(ReadU32(pCond, kChannelField));
     call.SetChannel(lChannel);
     CDevice::Channel* pChannel = nullptr;
-    if (const uint32_t dwError = FindThermal(call, lChannel, pChannel))
+    if (const uint32_t dwError = FindChannel(call, call.Device().Setup().bThermal, lChannel, pChannel))
         return call.Done(dwError);
     return call.Done(pChannel->manualRules.erase(pCond[kRuleIdField]) ? PAVO_NOERROR : PAVO_ERROR_PARAMETER);
 }
@@ -447,6 +441,25 @@ bool PAVO_PTZPreset(int lUserID, int32_t lChannel, uint32_t dwPTZPresetCmd, uint
     if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
     return call.Done(pPtz->Preset(dwPTZPresetCmd, dwPresetIndex, CSimClock::Now()));
+}
+
+bool PavoSDK::details::PTZSaveAtFreePreset(int lUserID, int32_t lChannel, uint32_t& dwPreset)
+{
+    CCall call("PAVO_PTZPreset", lUserID, lChannel, PAVO_PTZ_SET_PRESET);
+    call.Params({0});
+    PavoSDK::details::CPtzState* pPtz = nullptr;
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
+        return call.Done(dwError);
+    const uint32_t dwError = pPtz->SaveAtFreePreset(dwPreset, CSimClock::Now());
+    if (dwError == PAVO_NOERROR)
+        call.Params({dwPreset});
+    return call.Done(dwError);
+}
+
+bool PavoSDK::details::Refuse(uint32_t dwError)
+{
+    t_dwLastError = dwError;
+    return false;
 }
 
 bool PAVO_PTZCruise(int lUserID, int32_t lChannel, uint32_t dwPTZCruiseCmd, uint8_t byCruiseRoute,
@@ -487,12 +500,8 @@ bool PAVO_PTZSelZoomIn(int lUserID, int32_t lChannel, const PAVO_POINT_FRAME* pS
 {
     CCall call("PAVO_PTZSelZoomIn", lUserID, lChannel, 0);
     call.Input(pStruPointFrame, sizeof(PAVO_POINT_FRAME));
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
-    if (!pStruPointFrame)
-        return call.Done(PAVO_ERROR_PARAMETER);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz, pStruPointFrame != nullptr))
         return call.Done(dwError);
     return call.Done(pPtz->SelZoomIn(*pStruPointFrame, CSimClock::Now()));
 }
@@ -501,12 +510,8 @@ bool PAVO_GetPTZCruise(int lUserID, int32_t lChannel, int32_t lCruiseRoute, PAVO
 {
     CCall call("PAVO_GetPTZCruise", lUserID, lChannel, 0);
     call.Params({lCruiseRoute});
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
-    if (!lpCruiseRet)
-        return call.Done(PAVO_ERROR_PARAMETER);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz, lpCruiseRet != nullptr))
         return call.Done(dwError);
     PAVO_CRUISEPOINT_V50 record;
     if (const uint32_t dwError = pPtz->GetCruise(lCruiseRoute, record))
@@ -520,12 +525,8 @@ bool PAVO_GetPresetName(int lUserID, int32_t lChannel, PAVO_PRESET_NAME* lpPrese
 {
     CCall call("PAVO_GetPresetName", lUserID, lChannel, 0);
     call.Params({dwCount});
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
-    if (!PresetNamesValid(lpPresetName, dwCount))
-        return call.Done(PAVO_ERROR_PARAMETER);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz, PresetNamesValid(lpPresetName, dwCount)))
         return call.Done(dwError);
     for (uint32_t i = 0; i < dwCount; ++i)
         pPtz->GetPresetName(lpPresetName[i], i + 1);
@@ -539,12 +540,8 @@ bool PAVO_SetPresetName(int lUserID, int32_t lChannel, const PAVO_PRESET_NAME* l
     call.Params({dwCount});
     if (lpPresetName && dwCount <= PAVO_MAX_PRESET)
         call.Input(lpPresetName, static_cast<uint32_t>(dwCount * sizeof(PAVO_PRESET_NAME)));
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
-    if (!PresetNamesValid(lpPresetName, dwCount))
-        return call.Done(PAVO_ERROR_PARAMETER);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz, PresetNamesValid(lpPresetName, dwCount)))
         return call.Done(dwError);
     for (uint32_t i = 0; i < dwCount; ++i) {
         if (const uint32_t dwError = pPtz->SetPresetName(lpPresetName[i]))
@@ -576,12 +573,8 @@ bool PAVO_ResetLens(int lUserID, int32_t lChannel)
 bool PAVO_GetManualDeicing(int lUserID, int32_t lChannel, uint32_t* lpStatus)
 {
     CCall call("PAVO_GetManualDeicing", lUserID, lChannel, 0);
-    if (const uint32_t dwError = call.Admit())
-        return call.Done(dwError);
-    if (!lpStatus)
-        return call.Done(PAVO_ERROR_PARAMETER);
     PavoSDK::details::CPtzState* pPtz = nullptr;
-    if (const uint32_t dwError = FindPtz(call, lChannel, pPtz))
+    if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz, lpStatus != nullptr))
         return call.Done(dwError);
     if (!call.Device().Setup().bDeicing)
         return call.Done(PAVO_ERROR_NOT_SUPPORTED);

@@ -207,6 +207,20 @@ uint32_t CPtzState::Preset(uint32_t dwCommand, uint32_t dwPreset, double dNow)
     }
 }
 
+uint32_t CPtzState::SaveAtFreePreset(uint32_t& dwPreset, double dNow)
+{
+    for (uint32_t dwFree = 1; dwFree <= PAVO_MAX_PRESET; ++dwFree) {
+        if (m_presets[dwFree].bSet)
+            continue;
+        const uint32_t dwError = Preset(PAVO_PTZ_SET_PRESET, dwFree, dNow);
+        if (dwError == PAVO_NOERROR)
+            dwPreset = dwFree;
+        return dwError;
+    }
+    Advance(dNow);
+    return PAVO_ERROR_PARAMETER;
+}
+
 uint32_t CPtzState::Cruise(uint32_t dwCommand, uint8_t byRoute, uint8_t byPoint, uint16_t wValue, double dNow)
 {
     Advance(dNow);

@@ -23,6 +23,9 @@ public:
     // Each returns 0 or the device error.
     uint32_t Control(uint32_t dwCommand, bool bStop, int iSpeed, bool bMenuCommand, double dNow);
     uint32_t Preset(uint32_t dwCommand, uint32_t dwPreset, double dNow);
+    // Saves the position as the lowest preset not yet set and hands its number
+    // back (a cloud device's save); PAVO_ERROR_PARAMETER when all are set.
+    uint32_t SaveAtFreePreset(uint32_t& dwPreset, double dNow);
     uint32_t Cruise(uint32_t dwCommand, uint8_t byRoute, uint8_t byPoint, uint16_t wValue, double dNow);
     uint32_t Track(uint32_t dwCommand, uint32_t dwPattern, double dNow);
     uint32_t SelZoomIn(const PAVO_POINT_FRAME& frame, double dNow);

@@ -1,9 +1,11 @@
 #include "Simulation.h"
 
+#include "PtzStreamCalls.h"
 #include "DeviceRegistry.h"
 #include "SimClock.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace PavoSDK {
@@ -14,15 +16,28 @@ using details::CDeviceRegistry;
 
 namespace {
 
+// The preview library's PTZ stream operations the devices keep no state for.
+const char* const kStatelessPtzCommands[] = {
+    "Control3D",         "ManualTrack",       "OneTouchCurise",   "OneTouchLightHouse",
+    "SetManualFaceSnap", "GetManualFaceSnap", "SetLinkageStatus", "GetLinkageStatus",
+};
+
+// The device of a login id under the registry's lock, null for no login.
+template <typename Fn>
+auto WithDevice(int iLoginID, Fn fn) -> decltype(fn(static_cast<CDevice*>(nullptr)))
+{
+    CDeviceRegistry& registry = CDeviceRegistry::Instance();
+    std::lock_guard<std::mutex> lock(registry.Mutex());
+    return fn(iLoginID >= 0 ? &registry.Device(iLoginID) : nullptr);
+}
+
 // The channel of a login id's device under the registry's lock, null when absent.
 template <typename Fn>
 auto WithChannel(int iLoginID, int iChannel, Fn fn) -> decltype(fn(static_cast<CDevice::Channel*>(nullptr)))
 {
-    CDeviceRegistry& registry = CDeviceRegistry::Instance();
-    std::lock_guard<std::mutex> lock(registry.Mutex());
-    if (iLoginID < 0)
-        return fn(nullptr);
-    return fn(registry.Device(iLoginID).FindChannel(iChannel));
+    return WithDevice(iLoginID, [iChannel, &fn](CDevice* pDevice) {
+        return fn(pDevice ? pDevice->FindChannel(iChannel) : nullptr);
+    });
 }
 
 } // namespace
@@ -37,9 +52,7 @@ void ConfigureDevice(int iLoginID, const DeviceSetup& setup)
 
 DeviceSetup GetDeviceSetup(int iLoginID)
 {
-    CDeviceRegistry& registry = CDeviceRegistry::Instance();
-    std::lock_guard<std::mutex> lock(registry.Mutex());
-    return iLoginID >= 0 ? registry.Device(iLoginID).Setup() : DeviceSetup();
+    return WithDevice(iLoginID, [](CDevice* pDevice) { return pDevice ? pDevice->Setup() : DeviceSetup(); });
 }
 
 void Reset()
@@ -107,12 +120,10 @@ bool RunPtzCommand(int iLoginID, int iChannel, const std::string& strName, const
     if (strName == "PresetSkylet") {
         // Saving as preset 0: the device picks the number and hands it back.
         uint32_t dwPreset = u(1);
-        if (u(0) == PAVO_PTZ_SET_PRESET && dwPreset == 0) {
-            dwPreset = 1;
-            while (dwPreset < PAVO_MAX_PRESET && IsPresetSet(iLoginID, iChannel, static_cast<int>(dwPreset)))
-                ++dwPreset;
-        }
-        if (!PAVO_PTZPreset(iLoginID, iChannel, u(0), dwPreset))
+        const bool bDone = u(0) == PAVO_PTZ_SET_PRESET && dwPreset == 0
+            ? details::PTZSaveAtFreePreset(iLoginID, iChannel, dwPreset)
+            : PAVO_PTZPreset(iLoginID, iChannel, u(0), dwPreset);
+        if (!bDone)
             return false;
         if (pRecord)
             *static_cast<unsigned int*>(pRecord) = dwPreset;
@@ -147,7 +158,10 @@ bool RunPtzCommand(int iLoginID, int iChannel, const std::string& strName, const
     }
     if (strName == "SetManualDeicingStatus")
         return PAVO_SetManualDeicing(iLoginID, iChannel, arg(0) != 0);
-    return true;
+    if (std::find(std::begin(kStatelessPtzCommands), std::end(kStatelessPtzCommands), strName)
+        != std::end(kStatelessPtzCommands))
+        return true;
+    return details::Refuse(PAVO_ERROR_NOT_SUPPORTED);
 }
 
 PtzPosition GetPtzPosition(int iLoginID, int iChannel)
@@ -196,37 +210,31 @@ bool IsPresetSet(int iLoginID, int iChannel, int iPreset)
 
 uint8_t GetAlarmHostOutput(int iLoginID, uint32_t dwType, uint32_t dwNumber)
 {
-    CDeviceRegistry& registry = CDeviceRegistry::Instance();
-    std::lock_guard<std::mutex> lock(registry.Mutex());
-    if (iLoginID < 0)
-        return 0;
-    const uint8_t* p = registry.Device(iLoginID).Output(dwType, dwNumber);
-    return p ? *p : 0;
+    return WithDevice(iLoginID, [dwType, dwNumber](CDevice* pDevice) -> uint8_t {
+        const uint8_t* p = pDevice ? pDevice->Output(dwType, dwNumber) : nullptr;
+        return p ? *p : 0;
+    });
 }
 
 void SetAlarmHostOutput(int iLoginID, uint32_t dwType, uint32_t dwNumber, uint8_t byStatus)
 {
-    CDeviceRegistry& registry = CDeviceRegistry::Instance();
-    std::lock_guard<std::mutex> lock(registry.Mutex());
-    if (iLoginID < 0)
-        return;
-    if (uint8_t* p = registry.Device(iLoginID).Output(dwType, dwNumber))
-        *p = byStatus;
+    WithDevice(iLoginID, [dwType, dwNumber, byStatus](CDevice* pDevice) {
+        if (uint8_t* p = pDevice ? pDevice->Output(dwType, dwNumber) : nullptr)
+            *p = byStatus;
+    });
 }
 
 void SetDeviceTimeOffset(int iLoginID, int64_t i64Seconds)
 {
-    CDeviceRegistry& registry = CDeviceRegistry::Instance();
-    std::lock_guard<std::mutex> lock(registry.Mutex());
-    if (iLoginID >= 0)
-        registry.Device(iLoginID).SetTimeOffset(i64Seconds);
+    WithDevice(iLoginID, [i64Seconds](CDevice* pDevice) {
+        if (pDevice)
+            pDevice->SetTimeOffset(i64Seconds);
+    });
 }
 
 int64_t DeviceTimeOffset(int iLoginID)
 {
-    CDeviceRegistry& registry = CDeviceRegistry::Instance();
-    std::lock_guard<std::mutex> lock(registry.Mutex());
-    return iLoginID >= 0 ? registry.Device(iLoginID).TimeOffset() : 0;
+    return WithDevice(iLoginID, [](CDevice* pDevice) { return pDevice ? pDevice->TimeOffset() : int64_t(0); });
 }
 
 ZeroChannelZoom GetZeroChannelZoom(int iLoginID, int iChannel)
@@ -279,9 +287,9 @@ void SetThermometryRules(int iLoginID, int iChannel, const std::vector<Thermomet
 
 std::vector<uint8_t> GetThermometryBlock(int iLoginID, int iChannel)
 {
-    CDeviceRegistry& registry = CDeviceRegistry::Instance();
-    std::lock_guard<std::mutex> lock(registry.Mutex());
-    return iLoginID >= 0 ? registry.Device(iLoginID).ThermometryBlock(iChannel) : std::vector<uint8_t>();
+    return WithDevice(iLoginID, [iChannel](CDevice* pDevice) {
+        return pDevice ? pDevice->ThermometryBlock(iChannel) : std::vector<uint8_t>();
+    });
 }
 
 int OpenStreamCount()

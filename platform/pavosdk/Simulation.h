@@ -85,7 +85,10 @@ void AdvanceClock(int iMilliseconds);
 // "Track", "TrackEx", "SelZoomIn", "FocusOnePush", "ResetLens", "SetPresetName",
 // "GetPresetName", "GetCruise", "GetManualDeicingStatus", "SetManualDeicingStatus")
 // with the stream's arguments and record as SDK calls; PAVO_GetLastError tells a
-// failure. Operations the devices keep no state for are accepted as they stand.
+// failure. Operations the devices keep no state for ("Control3D", "ManualTrack",
+// "OneTouchCurise", "OneTouchLightHouse", "Set/GetManualFaceSnap",
+// "Set/GetLinkageStatus") are accepted as they stand; any other name fails with
+// PAVO_ERROR_NOT_SUPPORTED.
 bool RunPtzCommand(int iLoginID, int iChannel, const std::string& strName, const std::vector<int>& args,
                    void* pRecord);
 

@@ -71,6 +71,18 @@ std::vector<int> CameraIDs();
 calyxdesk::Simulation::CSimCamera* FindCamera(int iCameraID);
 calyxdesk::Simulation::CSimDevice* FindDevice(const std::string& strGUID);
 
+// What the site knows of the camera on a device login, copied under the site's
+// lock: safe while another thread loads a new site.
+struct LoginCamera
+{
+    int iCameraID = 0;
+    int iDeviceType = 0;
+    bool bPtz = false;
+    bool bThermal = false;
+};
+// The site's first camera (by id) on that login id; false when none is.
+bool FindCameraByLogin(int iLoginID, LoginCamera& camera);
+
 // ---- the encoding-device group model ---------------------------------------
 
 // The controller's model (CPublicClientController::GetEncodeGroupMgrModel): a group

@@ -1,6 +1,8 @@
 #include "Site.h"
 #include "PublicClientController.h"
 
+#include <corvel/UrlMask.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -456,22 +458,7 @@ bool ReadSite(const QByteArray& json, QString& strError)
 
 QString UrlForDisplay(const std::string& strUrl)
 {
-    // scheme://user:password@host...: the password stays out of sight.
-    QString strText = QString::fromStdString(strUrl);
-    const int iScheme = strText.indexOf(QLatin1String("://"));
-    if (iScheme < 0)
-        return strText;
-    const int iAuthority = iScheme + 3;
-    int iEnd = strText.indexOf(QLatin1Char('/'), iAuthority);
-    if (iEnd < 0)
-        iEnd = strText.size();
-    const int iAt = strText.lastIndexOf(QLatin1Char('@'), iEnd - 1);
-    if (iAt < iAuthority)
-        return strText;
-    const int iColon = strText.indexOf(QLatin1Char(':'), iAuthority);
-    if (iColon < 0 || iColon > iAt)
-        return strText;
-    return strText.left(iColon + 1) + QStringLiteral("***") + strText.mid(iAt);
+    return QString::fromStdString(Corvel::MaskUrlPassword(strUrl));
 }
 
 bool LoadSite(const QByteArray& json, QString* pError)
@@ -537,6 +524,21 @@ calyxdesk::Simulation::CSimCamera* FindCamera(int iCameraID)
 CSimDevice* FindDevice(const std::string& strGUID)
 {
     return CSite::Locked([&strGUID](CSite& site) { return site.Device(strGUID); });
+}
+
+bool FindCameraByLogin(int iLoginID, LoginCamera& camera)
+{
+    return CSite::Locked([iLoginID, &camera](CSite& site) {
+        for (const auto& entry : site.m_cameras) {
+            const CSimCamera& candidate = *entry.second;
+            if (candidate.GetLoginID() != iLoginID)
+                continue;
+            const CameraMedia media = candidate.Media();
+            camera = {entry.first, candidate.GetDeviceType(), media.bPtz, media.bThermal};
+            return true;
+        }
+        return false;
+    });
 }
 
 void SetRightGranted(int iRight, bool bGranted)

@@ -20,7 +20,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -103,6 +105,7 @@ private slots:
     void cacheIsKeyedByTheDeviceKeys();
     void injectedErrorsAndTheQueryJournal();
     void siteCamerasPickTheirModel();
+    void siteReloadsWhileAWorkerAsks();
     void overridesReplaceDocumentsAllOrNothing();
     void streamKeyCheckGoesToTheChecker();
 };
@@ -437,6 +440,40 @@ void TestFeatrix::siteCamerasPickTheirModel()
     // A model named for the login id wins over the site.
     Sim::SetDeviceModel(gate, "fisheye-camera");
     QCOMPARE(Ask("FishEyeAbility", gate), 0);
+}
+
+void TestFeatrix::siteReloadsWhileAWorkerAsks()
+{
+    // Every reload deletes the cameras a look-up of the site may be reading.
+    QByteArray site = R"({"cameras": [)";
+    constexpr int kCameras = 20;
+    for (int i = 1; i <= kCameras; ++i)
+        site += QStringLiteral(R"(%1{"id": %2, "name": "C%2", "deviceGuid": "{D%2}"})")
+                    .arg(i > 1 ? "," : "")
+                    .arg(i)
+                    .toUtf8();
+    site += "]}";
+    QVERIFY(Tessarel::Simulation::LoadSite(site));
+    const int iLast = Tessarel::Simulation::FindCamera(kCameras)->GetLoginID();
+    std::atomic<bool> bDone{false};
+    std::atomic<int> iAsked{0};
+    std::atomic<int> iFailed{0};
+    std::thread worker([&] {
+        while (!bDone) {
+            if (Ask("ChannelInputAbility", iLast) != 0)
+                ++iFailed;
+            ++iAsked;
+        }
+    });
+    constexpr int kReloads = 200;
+    bool bLoaded = true;
+    for (int i = 0; i < kReloads && bLoaded; ++i)
+        bLoaded = Tessarel::Simulation::LoadSite(site);
+    QTRY_VERIFY(iAsked > 0);
+    bDone = true;
+    worker.join();
+    QVERIFY(bLoaded);
+    QCOMPARE(iFailed.load(), 0);
 }
 
 void TestFeatrix::overridesReplaceDocumentsAllOrNothing()

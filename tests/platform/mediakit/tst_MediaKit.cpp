@@ -115,6 +115,8 @@ private slots:
     void frameTimeFollowsTheFrameGrid();
     void maskUrl_data();
     void maskUrl();
+    void maskUrlsInText_data();
+    void maskUrlsInText();
     void decoderReadsAFile();
     void decoderSeeks();
     void decoderReportsBrokenInput_data();
@@ -468,14 +470,37 @@ void tst_MediaKit::maskUrl_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("user and password") << "rtsp://admin:s3cret@10.0.0.5:554/ch1" << "rtsp://admin:***@10.0.0.5:554/ch1";
     QTest::newRow("password with specials") << "http://u:p%40ss;x@host/a?b=c" << "http://u:***@host/a?b=c";
+    QTest::newRow("@ in the password") << "rtsp://admin:p@ss@192.0.2.5/live" << "rtsp://admin:***@192.0.2.5/live";
+    QTest::newRow("@ in the path") << "rtsp://192.0.2.5:554/a@b" << "rtsp://192.0.2.5:554/a@b";
     QTest::newRow("no credentials") << "rtsp://10.0.0.5/ch1" << "rtsp://10.0.0.5/ch1";
     QTest::newRow("user only") << "rtsp://viewer@10.0.0.5/ch1" << "rtsp://viewer@10.0.0.5/ch1";
     QTest::newRow("file") << "/tmp/a@b:c.mp4" << "/tmp/a@b:c.mp4";
-    QTest::newRow("in a message") << "Cannot open rtsp://a:b@h/x and http://c:d@e/f: refused"
-                                  << "Cannot open rtsp://a:***@h/x and http://c:***@e/f: refused";
 }
 
 void tst_MediaKit::maskUrl()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(QString::fromStdString(MaskUrl(input.toStdString())), expected);
+    // A text that is one address reads the same.
+    QCOMPARE(QString::fromStdString(MaskUrlsInText(input.toStdString())), expected);
+}
+
+void tst_MediaKit::maskUrlsInText_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two addresses") << "Cannot open rtsp://a:b@h/x and http://c:d@e/f: refused"
+                                   << "Cannot open rtsp://a:***@h/x and http://c:***@e/f: refused";
+    QTest::newRow("@ in a password") << "Cannot open rtsp://a:p@ss@h/x: refused"
+                                     << "Cannot open rtsp://a:***@h/x: refused";
+    QTest::newRow("a blank ends an address") << "open rtsp://h:554 as admin@site: refused"
+                                             << "open rtsp://h:554 as admin@site: refused";
+    QTest::newRow("address at the end") << "open http://u:pw@host" << "open http://u:***@host";
+    QTest::newRow("no scheme name") << "odd ://a:b@c text" << "odd ://a:b@c text";
+}
+
+void tst_MediaKit::maskUrlsInText()
 {
     QFETCH(QString, input);
     QFETCH(QString, expected);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -71,10 +72,17 @@ struct StreamProbe
     std::atomic<bool> stopped{false};
     std::atomic<int> lateCalls{0};
     std::atomic<int32_t> handleToStop{-1};
+    // The first record waits for handleToStop: the handle is known only once
+    // the start call has returned.
+    std::atomic<bool> stopOnFirst{false};
 
     static void Callback(uint32_t, void* pBuffer, uint32_t dwLength, void* pUser)
     {
         auto* probe = static_cast<StreamProbe*>(pUser);
+        if (probe->stopOnFirst.exchange(false)) {
+            while (probe->handleToStop < 0)
+                std::this_thread::yield();
+        }
         if (probe->stopped)
             ++probe->lateCalls;
         ++probe->records;
@@ -110,11 +118,13 @@ private slots:
     void ruleLimitAndRuleDeletion();
     void streamDeliversBatchesUntilStopReturns();
     void streamCanBeStoppedFromItsCallback();
+    void streamClosedWhileItOpens();
     void streamRefusals();
     void continuousMovesIntegrateOverTime();
     void presetsPatrolsAndPatterns();
     void presetNamesAndPatrolRecord();
     void previewStreamCommandsBecomeSdkCalls();
+    void cloudPresetSavesTakeFreeNumbers();
 };
 
 void TestPavoSDK::getConfigRefusesShortBuffers_data()
@@ -384,6 +394,7 @@ void TestPavoSDK::streamCanBeStoppedFromItsCallback()
 {
     const PAVO_MANUAL_THERMOMETRY_COND cond = Condition(kChannel);
     StreamProbe probe;
+    probe.stopOnFirst = true;
     const int32_t lHandle = PAVO_StartRemoteConfig(kLogin, PAVO_GET_MANUAL_THERMOMETRY, &cond, sizeof(cond),
                                                    &StreamProbe::Callback, &probe);
     QVERIFY(lHandle >= 0);
@@ -399,6 +410,38 @@ void TestPavoSDK::streamCanBeStoppedFromItsCallback()
     QTRY_VERIFY(other.batchEnds >= 3);
     QVERIFY(PAVO_StopRemoteConfig(lOther));
     QCOMPARE(probe.records.load(), iRecords);
+}
+
+void TestPavoSDK::streamClosedWhileItOpens()
+{
+    // Another thread closes each handle as soon as it exists, racing the open.
+    const PAVO_MANUAL_THERMOMETRY_COND cond = Condition(kChannel);
+    constexpr int kStreams = 50;
+    StreamProbe probe;
+    const int32_t lFirst = PAVO_StartRemoteConfig(kLogin, PAVO_GET_MANUAL_THERMOMETRY, &cond, sizeof(cond),
+                                                  &StreamProbe::Callback, &probe);
+    QVERIFY(lFirst >= 0);
+    QVERIFY(PAVO_StopRemoteConfig(lFirst));
+    std::atomic<bool> bOpenFailed{false};
+    std::atomic<int> iClosed{0};
+    std::thread closer([&] {
+        for (int32_t lHandle = lFirst + 1; lHandle <= lFirst + kStreams && !bOpenFailed; ++lHandle) {
+            while (!PAVO_StopRemoteConfig(lHandle) && !bOpenFailed)
+                std::this_thread::yield();
+            ++iClosed;
+        }
+    });
+    for (int i = 0; i < kStreams && !bOpenFailed; ++i) {
+        if (PAVO_StartRemoteConfig(kLogin, PAVO_GET_MANUAL_THERMOMETRY, &cond, sizeof(cond), &StreamProbe::Callback,
+                                   &probe) < 0)
+            bOpenFailed = true;
+    }
+    closer.join();
+    if (bOpenFailed)
+        Sim::Reset(); // no stream outlives the probe
+    QVERIFY(!bOpenFailed);
+    QCOMPARE(iClosed.load(), kStreams);
+    QCOMPARE(Sim::OpenStreamCount(), 0);
 }
 
 void TestPavoSDK::streamRefusals()
@@ -614,7 +657,53 @@ void TestPavoSDK::previewStreamCommandsBecomeSdkCalls()
     QCOMPARE(PAVO_GetLastError(), PAVO_ERROR_PARAMETER);
     QVERIFY(!Sim::RunPtzCommand(kLogin, kChannel, "SelZoomIn", {}, nullptr));
     QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "OneTouchCurise", {1}, nullptr));
+    QVERIFY(!Sim::RunPtzCommand(kLogin, kChannel, "NoSuchCommand", {1}, nullptr));
+    QCOMPARE(PAVO_GetLastError(), PAVO_ERROR_NOT_SUPPORTED);
     QCOMPARE(Sim::Journal("PAVO_PTZPreset").size(), size_t(3));
+}
+
+void TestPavoSDK::cloudPresetSavesTakeFreeNumbers()
+{
+    // Two streams saving at once each get numbers of their own.
+    constexpr int kSavesEach = 100;
+    const auto save = [](std::vector<unsigned int>& numbers) {
+        for (int i = 0; i < kSavesEach; ++i) {
+            unsigned int uPreset = 0;
+            if (Sim::RunPtzCommand(kLogin, kChannel, "PresetSkylet", {PAVO_PTZ_SET_PRESET, 0}, &uPreset))
+                numbers.push_back(uPreset);
+        }
+    };
+    std::vector<unsigned int> mine;
+    std::vector<unsigned int> theirs;
+    std::thread other(save, std::ref(theirs));
+    save(mine);
+    other.join();
+    QCOMPARE(int(mine.size()), kSavesEach);
+    QCOMPARE(int(theirs.size()), kSavesEach);
+    std::vector<unsigned int> all = mine;
+    all.insert(all.end(), theirs.begin(), theirs.end());
+    std::sort(all.begin(), all.end());
+    QVERIFY(std::adjacent_find(all.begin(), all.end()) == all.end());
+    QCOMPARE(all.back(), unsigned(2 * kSavesEach));
+
+    // The rest, then none is free: the save fails and the last preset keeps its place.
+    Sim::PtzPosition saved;
+    saved.fPan = 40.f;
+    Sim::SetPtzPosition(kLogin, kChannel, saved);
+    for (unsigned int uExpected = 2 * kSavesEach + 1; uExpected <= PAVO_MAX_PRESET; ++uExpected) {
+        unsigned int uPreset = 0;
+        QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "PresetSkylet", {PAVO_PTZ_SET_PRESET, 0}, &uPreset));
+        QCOMPARE(uPreset, uExpected);
+    }
+    Sim::PtzPosition moved;
+    moved.fPan = 200.f;
+    Sim::SetPtzPosition(kLogin, kChannel, moved);
+    unsigned int uPreset = 0;
+    QVERIFY(!Sim::RunPtzCommand(kLogin, kChannel, "PresetSkylet", {PAVO_PTZ_SET_PRESET, 0}, &uPreset));
+    QCOMPARE(PAVO_GetLastError(), PAVO_ERROR_PARAMETER);
+    QCOMPARE(uPreset, 0u);
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Preset", {PAVO_PTZ_GOTO_PRESET, int(PAVO_MAX_PRESET)}, nullptr));
+    QCOMPARE(Sim::GetPtzPosition(kLogin, kChannel).fPan, saved.fPan);
 }
 
 QTEST_GUILESS_MAIN(TestPavoSDK)
