@@ -403,9 +403,9 @@ void TestStreamPlayWindowInput::switchingCameraForgetsManualRules()
     setup.bThermal = true;
     DeviceSim::ConfigureDevice(pOld->GetLoginID(), setup);
     DeviceSim::ConfigureDevice(pNew->GetLoginID(), setup);
-    const int iOldRule = WriteManualRule(pOld);
+    const int iOldRule = TileTest::WriteManualRule(pOld);
     QVERIFY(iOldRule > 0);
-    QCOMPARE(WriteManualRule(pNew), iOldRule);
+    QCOMPARE(TileTest::WriteManualRule(pNew), iOldRule);
     NewTile();
     QVERIFY(TileTest::StartLive(m_pTile, kThermalCamera));
     // A reconnection starts the reception of the manual rules.
@@ -465,7 +465,7 @@ void TestStreamPlayWindowInput::letterboxedPressUsesVideoArea()
     QTest::mouseRelease(m_pTile, Qt::LeftButton, Qt::NoModifier, ptPoint);
 
     // A rule outline in the video area's coordinates.
-    const int iRule = WriteManualRule(pCamera);
+    const int iRule = TileTest::WriteManualRule(pCamera);
     QVERIFY(iRule > 0);
     QMap<int, CLiveManualThermometryData::LiveManualStruct> rules;
     rules[iRule].polygon = QPolygon(QRect(10, 10, 50, 30));
