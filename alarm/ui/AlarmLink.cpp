@@ -69,10 +69,18 @@ void OpenPreview(QWidget* pPage, CAlarmHostPreview*& pPreview, const std::vector
     pPreview->StartPanes();
 }
 
-void ShowMap(const std::string& strDeviceGUID, int iZone)
+void Preview(QWidget* pPage, CAlarmHostPreview*& pPreview, const AlarmRowCommon::LinkTarget& target)
+{
+    std::vector<int> vecCameraID;
+    if (FindPreviewCameras(pPage, target.strDeviceGUID, target.iZone, vecCameraID))
+        OpenPreview(pPage, pPreview, vecCameraID, target.i64AlarmTime);
+}
+
+void ShowMap(const AlarmRowCommon::LinkTarget& target)
 {
     CPublicClientController::Instance()->ShowFrame(QStringLiteral("KorvanePlugin"), QStringLiteral("AtlasorPlugin"),
-                                                   QStringLiteral("AtlasorPlugin"), strDeviceGUID, iZone, false);
+                                                   QStringLiteral("AtlasorPlugin"), target.strDeviceGUID,
+                                                   target.iZone, false);
 }
 
 } // namespace AlarmLink
