@@ -38,6 +38,11 @@ const AlarmRowCommon::RowColumns kRowColumns = [] {
     columns.iZone = Model::ColumnZone;
     columns.iPartition = Model::ColumnPartition;
     columns.iCategory = Model::ColumnEventType;
+    columns.iTimeRole = Model::ValueRole;
+    columns.iGUIDRole = Model::ValueRole;
+    columns.iNumberRole = Model::NumberRole;
+    columns.iUserNameRole = Model::UserNameRole;
+    columns.iCategoryRole = Model::CategoryRole;
     return columns;
 }();
 const int kColumnWidths[Model::ColumnCount] = {50, 130, 100, 100, 70, 120, 90, 60, 160, 220, 90};

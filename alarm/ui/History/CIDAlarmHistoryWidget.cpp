@@ -66,6 +66,10 @@ const AlarmRowCommon::RowColumns kRowColumns = [] {
     columns.iUser = Row::ColumnUser;
     columns.iZone = Row::ColumnZone;
     columns.iPartition = Row::ColumnPartition;
+    columns.iTimeRole = Row::TimeRole;
+    columns.iGUIDRole = Row::GUIDRole;
+    columns.iNumberRole = Row::NumberRole;
+    columns.iUserNameRole = Row::UserNameRole;
     return columns;
 }();
 
