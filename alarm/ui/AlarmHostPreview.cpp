@@ -1,5 +1,6 @@
 #include "AlarmHostPreview.h"
 #include "AlarmHostLiveViewPlugin.h"
+#include "KorvaneGlobal.h"
 #include "ui_AlarmHostPreview.h"
 
 #include <ui/StreamPlayWindow.h>
@@ -18,7 +19,6 @@
 namespace KorvanePlugin {
 
 namespace {
-constexpr int kAlarmHostCategory = 101;
 constexpr int kLiveStreamSetting = 1;
 constexpr int kInstantPlaybackSecondsBack = 30;
 constexpr int kTileUnusedArg = 1;
