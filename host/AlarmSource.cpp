@@ -32,25 +32,24 @@ bool CAlarmSource::LoadReplay(const QString& strPath, QTextStream& errors, QStri
     if (!CContactIdReader::ReadFile(strPath, messages, errors, strError))
         return false;
     m_vecReplay.clear();
+    m_vecReplay.reserve(static_cast<size_t>(messages.size()));
+    Tessarel::Simulation::AlarmHostSetup host;
     for (const ContactIdMessage& message : messages) {
-        Tessarel::ClientAlarmEventData data;
-        if (!ToEventData(message, 0, data)) {
+        if (!Tessarel::Simulation::FindAlarmHostByAccount(message.strAccount.toStdString(), host)) {
             errors << strPath << ':' << message.iLine << ": account " << message.strAccount
                    << " is no alarm host of the site: " << CContactIdReader::Compose(message) << '\n';
             continue;
         }
-        m_vecReplay.append(message);
+        m_vecReplay.push_back(ToEventData(host, message, 0));
     }
     errors.flush();
     return true;
 }
 
-bool CAlarmSource::ToEventData(const ContactIdMessage& message, int64_t tPulse, Tessarel::ClientAlarmEventData& data)
+Tessarel::ClientAlarmEventData CAlarmSource::ToEventData(const Tessarel::Simulation::AlarmHostSetup& host,
+                                                         const ContactIdMessage& message, int64_t tPulse)
 {
-    Tessarel::Simulation::AlarmHostSetup host;
-    if (!Tessarel::Simulation::FindAlarmHostByAccount(message.strAccount.toStdString(), host))
-        return false;
-    data = Tessarel::ClientAlarmEventData();
+    Tessarel::ClientAlarmEventData data;
     data.bFirstCIDAlarmStatus = true;
     data.iAlarmType = kCIDAlarmType;
     data.bPulse = true;
@@ -62,16 +61,7 @@ bool CAlarmSource::ToEventData(const ContactIdMessage& message, int64_t tPulse, 
     data.uUserType = kPanelUserType;
     data.uRegionNo = message.iZone == 0 ? kNone : static_cast<unsigned int>(message.iZone - 1);
     data.uSubSysNo = static_cast<unsigned int>(message.iGroup);
-    return true;
-}
-
-bool CAlarmSource::Emit(const ContactIdMessage& message)
-{
-    Tessarel::ClientAlarmEventData data;
-    if (!ToEventData(message, Corvel::TimeUtil::Now(), data))
-        return false;
-    Tessarel::Simulation::EmitClientAlarm(data);
-    return true;
+    return data;
 }
 
 void CAlarmSource::StartReplay(int iIntervalMs)
@@ -83,9 +73,13 @@ void CAlarmSource::StartReplay(int iIntervalMs)
 
 void CAlarmSource::OnReplayTick()
 {
-    if (m_iNextReplay < m_vecReplay.size() && Emit(m_vecReplay.at(m_iNextReplay++)))
+    if (m_iNextReplay < ReplayCount()) {
+        Tessarel::ClientAlarmEventData& data = m_vecReplay[static_cast<size_t>(m_iNextReplay++)];
+        data.tPulseTime = Corvel::TimeUtil::Now();
+        Tessarel::Simulation::EmitClientAlarm(data);
         ++m_iReplaySent;
-    if (m_iNextReplay >= m_vecReplay.size()) {
+    }
+    if (m_iNextReplay >= ReplayCount()) {
         m_replayTimer.stop();
         emit SignalReplayFinished();
     }
@@ -93,7 +87,10 @@ void CAlarmSource::OnReplayTick()
 
 void CAlarmSource::StartRandom(int iPerSecond)
 {
-    if (iPerSecond <= 0 || Tessarel::Simulation::AlarmHosts().empty())
+    if (iPerSecond <= 0)
+        return;
+    m_vecHosts = Tessarel::Simulation::AlarmHosts();
+    if (m_vecHosts.empty())
         return;
     m_iPerSecond = iPerSecond;
     m_i64RandomSent = 0;
@@ -105,23 +102,21 @@ void CAlarmSource::StartRandom(int iPerSecond)
 
 void CAlarmSource::OnRandomTick()
 {
-    const std::vector<Tessarel::Simulation::AlarmHostSetup> hosts = Tessarel::Simulation::AlarmHosts();
     const std::vector<int>& codes = KorvanePlugin::CatalogueCodes();
-    if (hosts.empty() || codes.empty())
+    if (m_vecHosts.empty() || codes.empty())
         return;
     const int64_t i64Due = m_randomClock.elapsed() * m_iPerSecond / 1000;
     QElapsedTimer budget;
     budget.start();
     for (; m_i64RandomSent < i64Due && budget.nsecsElapsed() < kTickBudgetNs; ++m_i64RandomSent) {
-        const auto& host = hosts[std::uniform_int_distribution<size_t>(0, hosts.size() - 1)(m_rng)];
+        const auto& host = m_vecHosts[std::uniform_int_distribution<size_t>(0, m_vecHosts.size() - 1)(m_rng)];
         const int iCode = codes[std::uniform_int_distribution<size_t>(0, codes.size() - 1)(m_rng)];
         ContactIdMessage message;
-        message.strAccount = QString::fromStdString(host.strAccount);
         message.iQualifier = iCode / 1000;
         message.iEventCode = iCode % 1000;
         message.iGroup = std::uniform_int_distribution<int>(1, 4)(m_rng);
         message.iZone = host.iZoneCount > 0 ? std::uniform_int_distribution<int>(1, host.iZoneCount)(m_rng) : 0;
-        Emit(message);
+        Tessarel::Simulation::EmitClientAlarm(ToEventData(host, message, Corvel::TimeUtil::Now()));
     }
     if (!m_bBehindReported && (i64Due - m_i64RandomSent) * 1000 > kBehindMs * m_iPerSecond) {
         m_bBehindReported = true;

@@ -3,14 +3,15 @@
 #include "ContactIdReader.h"
 
 #include <tessarel/ClientAlarmEventPool.h>
+#include <tessarel/Simulation.h>
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-#include <QVector>
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 class QTextStream;
 
@@ -26,7 +27,7 @@ public:
     // Reads the replay; bad lines, and lines whose account is no alarm host
     // of the site, are reported on errors with their line numbers and skipped.
     bool LoadReplay(const QString& strPath, QTextStream& errors, QString& strError);
-    int ReplayCount() const { return m_vecReplay.size(); }
+    int ReplayCount() const { return static_cast<int>(m_vecReplay.size()); }
 
     // One message every iIntervalMs (0: as fast as the event loop runs);
     // SignalReplayFinished once the last one has been emitted.
@@ -41,9 +42,9 @@ public:
     // What the rate owes by now and has not been sent.
     int64_t RandomBehind() const;
 
-    // The host's event for a message of one of the site's alarm hosts; the
-    // pulse time is tPulse. false for an account the site does not have.
-    static bool ToEventData(const ContactIdMessage& message, int64_t tPulse, Tessarel::ClientAlarmEventData& data);
+    // The host's event for a message of the site's alarm host; the pulse time is tPulse.
+    static Tessarel::ClientAlarmEventData ToEventData(const Tessarel::Simulation::AlarmHostSetup& host,
+                                                      const ContactIdMessage& message, int64_t tPulse);
 
 signals:
     void SignalReplayFinished();
@@ -53,14 +54,14 @@ signals:
 private:
     void OnReplayTick();
     void OnRandomTick();
-    // false for an account the site does not have (any more).
-    static bool Emit(const ContactIdMessage& message);
 
-    QVector<ContactIdMessage> m_vecReplay;
+    // The replay's events, made when it is read; each gets its pulse time when sent.
+    std::vector<Tessarel::ClientAlarmEventData> m_vecReplay;
     int m_iNextReplay = 0;
     int m_iReplaySent = 0;
     QTimer m_replayTimer;
 
+    std::vector<Tessarel::Simulation::AlarmHostSetup> m_vecHosts; // the site's, when the generator started
     QTimer m_randomTimer;
     QElapsedTimer m_randomClock;
     int m_iPerSecond = 0;

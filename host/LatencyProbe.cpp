@@ -1,7 +1,5 @@
 #include "LatencyProbe.h"
 
-#include <tessarel/PublicClientController.h>
-
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -15,8 +13,6 @@ CLatencyProbe::CLatencyProbe(QWidget* pTarget, int iIntervalMs, QObject* pParent
 {
     m_timer.setInterval(qMax(1, iIntervalMs));
     connect(&m_timer, &QTimer::timeout, this, &CLatencyProbe::PostProbe);
-    connect(CPublicClientController::Instance(), &CPublicClientController::SignalClientAlarmEvent, this,
-            [this] { ++m_i64Sent; });
     if (m_pTarget != nullptr)
         m_pTarget->installEventFilter(this);
 }
@@ -62,7 +58,7 @@ bool CLatencyProbe::eventFilter(QObject* pWatched, QEvent* pEvent)
     return QObject::eventFilter(pWatched, pEvent);
 }
 
-bool CLatencyProbe::Write(const QString& strPath, QString& strError) const
+bool CLatencyProbe::Write(const QString& strPath, int64_t i64Sent, QString& strError) const
 {
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
@@ -70,7 +66,7 @@ bool CLatencyProbe::Write(const QString& strPath, QString& strError) const
         return false;
     }
     QTextStream out(&file);
-    out << "sent " << m_i64Sent << '\n' << "steady " << m_i64SteadyMs << '\n';
+    out << "sent " << i64Sent << '\n' << "steady " << m_i64SteadyMs << '\n';
     for (const Sample& sample : m_vecSamples)
         out << "sample " << sample.i64AtMs << ' ' << sample.i64LatencyUs << '\n';
     out.flush();

@@ -12,10 +12,9 @@ class QWidget;
 
 // korvane-host's responsiveness probe for benchmarks: every interval it posts
 // a synthetic mouse move to a widget (the live list's view) and records how
-// long the event waited before the widget had it. It also counts the client
-// alarms the host emitted.
+// long the event waited before the widget had it.
 //
-// The file written: "sent N", "steady T" (when the replay ended; -1 if it did
+// The file written: "sent N" (the alarms the host emitted), "steady T" (when the replay ended; -1 if it did
 // not), then one "sample T LATENCY_US" a line. T is the monotonic clock in
 // milliseconds (QElapsedTimer::msecsSinceReference's clock), so another
 // process can pick the samples of its own window.
@@ -30,9 +29,8 @@ public:
     void Start();
     // The replay has ended: noted, and "latency probe: steady" on stdout.
     void MarkSteady();
-    bool Write(const QString& strPath, QString& strError) const;
+    bool Write(const QString& strPath, int64_t i64Sent, QString& strError) const;
 
-    int64_t SentCount() const { return m_i64Sent; }
     int SampleCount() const { return m_vecSamples.size(); }
 
 protected:
@@ -54,6 +52,5 @@ private:
     const QEvent* m_pPending = nullptr; // the probe in flight; one at a time
     qint64 m_i64PostedNs = 0;
     qint64 m_i64SteadyMs = -1;
-    int64_t m_i64Sent = 0;
     QVector<Sample> m_vecSamples;
 };

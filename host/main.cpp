@@ -112,7 +112,8 @@ int main(int argc, char** argv)
     if (!bInit)
         QTextStream(stderr) << "korvane-host: the plug-in's Init failed; the page runs without its alarm log\n";
     QTextStream(stdout) << "database: "
-                        << QString::fromStdString(Corvel::FileUtil::GetCurExeDirUtf8()) << "CurrentKorvane" << Qt::endl;
+                        << QString::fromStdString(Corvel::FileUtil::GetCurExeDirUtf8() + KorvanePlugin::kDatabaseName)
+                        << Qt::endl;
 
     auto pWindow = std::make_unique<CHostWindow>(host.Page());
     pWindow->show();
@@ -211,7 +212,7 @@ int main(int argc, char** argv)
         iExit = 1;
     }
 
-    if (pProbe && !pProbe->Write(options.strLatencyOut, strError)) {
+    if (pProbe && !pProbe->Write(options.strLatencyOut, source.ReplaySent() + source.RandomSent(), strError)) {
         QTextStream(stderr) << "korvane-host: " << strError << '\n';
         iExit = 1;
     }

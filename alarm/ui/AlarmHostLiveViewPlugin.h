@@ -18,7 +18,9 @@ public:
 class CAlarmHostLiveViewPlaybackPlugin : public CalyxPlayWindow::CLiveViewPlaybackPlugin
 {
 public:
-    void SetTimes(int64_t i64Start, int64_t i64End, int64_t i64Play);
+    void SetStartTime(int64_t i64Time) { m_i64StartTime = i64Time; }
+    void SetEndTime(int64_t i64Time) { m_i64EndTime = i64Time; }
+    void SetPlayTime(int64_t i64Time) { m_i64PlayTime = i64Time; }
 
     int64_t GetStartTime() override { return m_i64StartTime; }
     int64_t GetEndTime() override { return m_i64EndTime; }

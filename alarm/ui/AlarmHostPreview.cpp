@@ -1,5 +1,6 @@
 #include "AlarmHostPreview.h"
 #include "AlarmHostLiveViewPlugin.h"
+#include "KorvaneGlobal.h"
 #include "ui_AlarmHostPreview.h"
 
 #include <ui/StreamPlayWindow.h>
@@ -18,7 +19,6 @@
 namespace KorvanePlugin {
 
 namespace {
-constexpr int kAlarmHostCategory = 101;
 constexpr int kLiveStreamSetting = 1;
 constexpr int kInstantPlaybackSecondsBack = 30;
 constexpr int kTileUnusedArg = 1;
@@ -89,6 +89,36 @@ CAlarmHostPreview::~CAlarmHostPreview()
     }
 }
 
+void CAlarmHostPreview::SetStartTime(int64_t i64Time)
+{
+    m_pPlaybackPlugin->SetStartTime(i64Time);
+}
+
+void CAlarmHostPreview::SetEndTime(int64_t i64Time)
+{
+    m_pPlaybackPlugin->SetEndTime(i64Time);
+}
+
+void CAlarmHostPreview::SetPlayTime(int64_t i64Time)
+{
+    m_pPlaybackPlugin->SetPlayTime(i64Time);
+}
+
+int64_t CAlarmHostPreview::GetStartTime() const
+{
+    return m_pPlaybackPlugin->GetStartTime();
+}
+
+int64_t CAlarmHostPreview::GetEndTime() const
+{
+    return m_pPlaybackPlugin->GetEndTime();
+}
+
+int64_t CAlarmHostPreview::GetPlayTime() const
+{
+    return m_pPlaybackPlugin->GetPlayTime();
+}
+
 void CAlarmHostPreview::SetCameras(const std::vector<int>& vecCameraID)
 {
     m_vecCameraID = vecCameraID;
@@ -129,7 +159,6 @@ void CAlarmHostPreview::StartPanes()
 {
     if (m_vecCameraID.empty())
         return;
-    m_pPlaybackPlugin->SetTimes(m_i64StartTime, m_i64EndTime, m_i64StartTime);
     // Only the first ids have a tile; the rest are not shown.
     const int iCount = std::min<int>(int(m_vecCameraID.size()), kTileCount);
     for (int i = 0; i < iCount; ++i)
@@ -187,12 +216,10 @@ QWidget* CAlarmHostPreview::PreviewFrame() const
 
 void CAlarmHostPreview::OnMaxNormalSwitch()
 {
-    if (IsMaximize()) {
+    if (IsMaximize())
         ShowNormalSize();
-    } else {
-        Maximize(true);
-        SetMaximizeStyle(false);
-    }
+    else
+        ShowMaximized();
 }
 
 void CAlarmHostPreview::resizeEvent(QResizeEvent* pEvent)

@@ -49,12 +49,13 @@ public:
     explicit CAlarmHostPreview(QWidget* pParent = nullptr);
     ~CAlarmHostPreview() override;
 
-    void SetStartTime(int64_t i64Time) { m_i64StartTime = i64Time; }
-    void SetEndTime(int64_t i64Time) { m_i64EndTime = i64Time; }
-    void SetPlayTime(int64_t i64Time) { m_i64PlayTime = i64Time; }
-    int64_t GetStartTime() const { return m_i64StartTime; }
-    int64_t GetEndTime() const { return m_i64EndTime; }
-    int64_t GetPlayTime() const { return m_i64PlayTime; }
+    // The alarm's window, kept by the playback adapter the tiles read it from.
+    void SetStartTime(int64_t i64Time);
+    void SetEndTime(int64_t i64Time);
+    void SetPlayTime(int64_t i64Time);
+    int64_t GetStartTime() const;
+    int64_t GetEndTime() const;
+    int64_t GetPlayTime() const;
 
     void SetCameras(const std::vector<int>& vecCameraID);
     void ShowNormalSize();
@@ -95,9 +96,6 @@ private:
     std::vector<int> m_vecCameraID;
     CalyxGUIToolkit::CToolButton* m_pSizeBtn = nullptr;
     QPointer<Tessarel::CLogicModel> m_pGroupModel;
-    int64_t m_i64StartTime = 0;
-    int64_t m_i64EndTime = 0;
-    int64_t m_i64PlayTime = 0;
 };
 
 } // namespace KorvanePlugin

@@ -1,21 +1,20 @@
 #include "AlarmLink.h"
 #include "AlarmHostPreview.h"
+#include "KorvaneGlobal.h"
 #include "PluginStateHolder.h"
 
 #include <calyxdesk/IRegion.h>
 #include <tessarel/InformationMgr.h>
 #include <tessarel/PublicClientController.h>
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopWidget>
 #include <QWidget>
+#include <QWindow>
 
 namespace KorvanePlugin {
 namespace AlarmLink {
 
 namespace {
-constexpr int kAlarmHostCategory = 101;
 constexpr int kTriggerCameraLinkage = 400;
 constexpr int64_t kPreviewSecondsAfter = 5;
 const char kNoRegion[] = "No region found in groups.";
@@ -56,23 +55,33 @@ void OpenPreview(QWidget* pPage, CAlarmHostPreview*& pPreview, const std::vector
 {
     if (!pPreview)
         pPreview = new CAlarmHostPreview(pPage);
-    const QRect rcScreen = QApplication::desktop()->screenGeometry(pPage);
-    pPreview->move(rcScreen.left() + (rcScreen.width() - pPreview->width()) / 2,
-                   rcScreen.top() + (rcScreen.height() - pPreview->height()) / 2);
-    pPreview->show();
     pPreview->SetStartTime(i64AlarmTime);
     // On the full 64-bit time: a 32-bit date-time would put the end before the start after 2106.
     pPreview->SetEndTime(i64AlarmTime + kPreviewSecondsAfter);
     pPreview->SetPlayTime(i64AlarmTime);
     pPreview->SetCameras(vecCameraID);
+    // ShowNormalSize centres the dialog on the screen of its window, which a
+    // dialog shown before may have on another screen than the page's. Sized,
+    // placed and shown once: no layout and paint at the old size first.
+    QWindow* pWindow = pPreview->windowHandle();
+    if (pWindow && pPage)
+        pWindow->setScreen(pPage->screen());
     pPreview->ShowNormalSize();
     pPreview->StartPanes();
 }
 
-void ShowMap(const std::string& strDeviceGUID, int iZone)
+void Preview(QWidget* pPage, CAlarmHostPreview*& pPreview, const AlarmRowCommon::LinkTarget& target)
+{
+    std::vector<int> vecCameraID;
+    if (FindPreviewCameras(pPage, target.strDeviceGUID, target.iZone, vecCameraID))
+        OpenPreview(pPage, pPreview, vecCameraID, target.i64AlarmTime);
+}
+
+void ShowMap(const AlarmRowCommon::LinkTarget& target)
 {
     CPublicClientController::Instance()->ShowFrame(QStringLiteral("KorvanePlugin"), QStringLiteral("AtlasorPlugin"),
-                                                   QStringLiteral("AtlasorPlugin"), strDeviceGUID, iZone, false);
+                                                   QStringLiteral("AtlasorPlugin"), target.strDeviceGUID,
+                                                   target.iZone, false);
 }
 
 } // namespace AlarmLink

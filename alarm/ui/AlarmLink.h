@@ -2,6 +2,8 @@
 // What both alarm pages do from a row's zone: find the cameras linked to it
 // and switch the host to its e-map page.
 
+#include "AlarmRowCommon.h"
+
 #include <calyxguitoolkit/ItemDataRole.h>
 
 #include <QString>
@@ -40,8 +42,11 @@ bool FindPreviewCameras(QWidget* pPage, const std::string& strDeviceGUID, int iZ
 void OpenPreview(QWidget* pPage, CAlarmHostPreview*& pPreview, const std::vector<int>& vecCameraID,
                  int64_t i64AlarmTime);
 
-// The host's e-map page at the zone.
-void ShowMap(const std::string& strDeviceGUID, int iZone);
+// A page's preview of a row: the checks, then the dialog with the zone's cameras.
+void Preview(QWidget* pPage, CAlarmHostPreview*& pPreview, const AlarmRowCommon::LinkTarget& target);
+
+// The host's e-map page at the row's zone.
+void ShowMap(const AlarmRowCommon::LinkTarget& target);
 
 // A click on one of a row's operation icons: process, preview, map. A row
 // without a zone (-1) offers only processing.

@@ -7,12 +7,6 @@ namespace AlarmRowCommon {
 
 namespace {
 
-constexpr int kTimeRole = Qt::UserRole + 1;
-constexpr int kGUIDRole = Qt::UserRole + 1;
-constexpr int kNumberRole = Qt::UserRole + 2;
-constexpr int kUserNameRole = Qt::UserRole + 3;
-constexpr int kCategoryRole = Qt::UserRole + 4;
-
 const char* const kCategoryNames[kCategoryCount] = {"Alarm", "Exception", "Recover", "Operation"};
 
 QVariant Cell(const QModelIndex& miRow, int iColumn, int iRole)
@@ -69,20 +63,21 @@ ProcessAlarmLogRecord ProcessedRecord(const QModelIndex& miRow, const RowColumns
     // The time comes from the number kept with the row, not from its local
     // display text (which repeats in the hour the clocks go back).
     return ProcessAlarmLogRecord(
-        -1, Cell(miRow, columns.iTime, kTimeRole).toLongLong(), Utf8(miRow, columns.iGUID, kGUIDRole),
-        Utf8(miRow, columns.iAddress, Qt::DisplayRole), Utf8(miRow, columns.iDeviceName, Qt::DisplayRole),
-        Utf8(miRow, columns.iCIDCode, Qt::DisplayRole), Cell(miRow, columns.iUser, kNumberRole).toInt(),
-        Utf8(miRow, columns.iUser, kUserNameRole), Cell(miRow, columns.iZone, kNumberRole).toInt(),
-        Cell(miRow, columns.iPartition, kNumberRole).toInt(), -1,
-        Cell(miRow, columns.iCategory, kCategoryRole).toInt(), true);
+        -1, Cell(miRow, columns.iTime, columns.iTimeRole).toLongLong(),
+        Utf8(miRow, columns.iGUID, columns.iGUIDRole), Utf8(miRow, columns.iAddress, Qt::DisplayRole),
+        Utf8(miRow, columns.iDeviceName, Qt::DisplayRole), Utf8(miRow, columns.iCIDCode, Qt::DisplayRole),
+        Cell(miRow, columns.iUser, columns.iNumberRole).toInt(), Utf8(miRow, columns.iUser, columns.iUserNameRole),
+        Cell(miRow, columns.iZone, columns.iNumberRole).toInt(),
+        Cell(miRow, columns.iPartition, columns.iNumberRole).toInt(), -1,
+        Cell(miRow, columns.iCategory, columns.iCategoryRole).toInt(), true);
 }
 
 LinkTarget LinkTargetOf(const QModelIndex& miRow, const RowColumns& columns)
 {
     LinkTarget target;
-    target.strDeviceGUID = Utf8(miRow, columns.iGUID, kGUIDRole);
-    target.iZone = Cell(miRow, columns.iZone, kNumberRole).toInt();
-    target.i64AlarmTime = Cell(miRow, columns.iTime, kTimeRole).toLongLong();
+    target.strDeviceGUID = Utf8(miRow, columns.iGUID, columns.iGUIDRole);
+    target.iZone = Cell(miRow, columns.iZone, columns.iNumberRole).toInt();
+    target.i64AlarmTime = Cell(miRow, columns.iTime, columns.iTimeRole).toLongLong();
     return target;
 }
 

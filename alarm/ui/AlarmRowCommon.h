@@ -41,19 +41,24 @@ struct RowDecorations
     static RowDecorations Load(const char* pszContext);
 };
 
-// Where a page keeps the values of a row. Roles: 257 time (qint64) and
-// device GUID, 258 user type / zone / partition, 259 user name, 260 category.
+// Where a page keeps the values of a row, and under which of its roles.
 struct RowColumns
 {
     int iTime = -1;
-    int iGUID = -1;      // role 257
+    int iGUID = -1;
     int iAddress = -1;   // display text; -1: the page has none
     int iDeviceName = -1;
     int iCIDCode = -1;
     int iUser = -1;
     int iZone = -1;
     int iPartition = -1;
-    int iCategory = -1;  // role 260; -1: the page has none (0 in the record)
+    int iCategory = -1;  // -1: the page has none (0 in the record)
+
+    int iTimeRole = -1;     // the alarm time (qint64)
+    int iGUIDRole = -1;     // the device GUID
+    int iNumberRole = -1;   // user type, zone, partition (int)
+    int iUserNameRole = -1;
+    int iCategoryRole = -1;
 };
 
 // The log record of a row marked processed (id -1, channel -1), the row found

@@ -78,11 +78,10 @@ void CAlarmSubscribeDlg::InitTabModels()
         pView->setColumnWidth(0, 300);
         // Ticks in the tab's category colour; the dark sheet leaves plain boxes
         // nearly invisible.
-        static const char* const kNames[kTabCount] = {"Alarm", "Exception", "Recover", "Operation"};
         pView->setStyleSheet(QStringLiteral("QTreeView::indicator:checked {image: url(%1%2_Selected.png);}"
                                             "QTreeView::indicator:unchecked {image: url(%1%2_Unselected.png);}")
                                  .arg(AlarmRowCommon::IconFolder(),
-                                      QLatin1String(kNames[iTab])));
+                                      QLatin1String(AlarmRowCommon::CategoryName(iTab + 1))));
     }
 }
 

@@ -56,25 +56,7 @@ QString CCurrentAlarmShowModel::CategoryFilterKey(int iCategory)
 
 QString CCurrentAlarmShowModel::CategoryText(int iCategory)
 {
-    switch (iCategory) {
-    case CIDReportFilter::CategoryAlarm:
-        return tr("Alarm");
-    case CIDReportFilter::CategoryException:
-        return tr("Exception");
-    case CIDReportFilter::CategoryRecover:
-        return tr("Recover");
-    case CIDReportFilter::CategoryOperation:
-        return tr("Operation");
-    default:
-        return QString();
-    }
-}
-
-QString CCurrentAlarmShowModel::CategoryIconPath(int iCategory)
-{
-    if (!IsCategory(iCategory))
-        return QString();
-    return AlarmRowCommon::IconPath(QLatin1String(AlarmRowCommon::CategoryName(iCategory)));
+    return IsCategory(iCategory) ? tr(AlarmRowCommon::CategoryName(iCategory)) : QString();
 }
 
 int CCurrentAlarmShowModel::rowCount(const QModelIndex& miParent) const

@@ -69,7 +69,6 @@ public:
     // "Filter" and the category as two digits: Filter00 .. Filter04.
     static QString CategoryFilterKey(int iCategory);
     static QString CategoryText(int iCategory);
-    static QString CategoryIconPath(int iCategory);
 
 signals:
     void SignalAddFilterCount(const CIDReportFilter::AlarmCategory eCategory);

@@ -38,6 +38,11 @@ const AlarmRowCommon::RowColumns kRowColumns = [] {
     columns.iZone = Model::ColumnZone;
     columns.iPartition = Model::ColumnPartition;
     columns.iCategory = Model::ColumnEventType;
+    columns.iTimeRole = Model::ValueRole;
+    columns.iGUIDRole = Model::ValueRole;
+    columns.iNumberRole = Model::NumberRole;
+    columns.iUserNameRole = Model::UserNameRole;
+    columns.iCategoryRole = Model::CategoryRole;
     return columns;
 }();
 const int kColumnWidths[Model::ColumnCount] = {50, 130, 100, 100, 70, 120, 90, 60, 160, 220, 90};
@@ -261,14 +266,12 @@ void CCurrentAlarmShowWidget::OnRemoveFilterCount(const CIDReportFilter::AlarmCa
 void CCurrentAlarmShowWidget::OnClickAction(const QModelIndex& miIndex, CalyxGUIToolkit::CItemDataRole enumType)
 {
     const QModelIndex miSource = m_pProxyModel->mapToSource(miIndex);
-    if (!miSource.isValid())
+    if (!miSource.isValid() || miSource.column() != Model::ColumnOperation)
         return;
-    const int iZone = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns).iZone;
-    if (miSource.column() != Model::ColumnOperation)
-        return;
+    const AlarmRowCommon::LinkTarget target = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns);
     AlarmLink::OnOperationIcon(
-        enumType, iZone, [&] { ProcessAlarmRow(miSource); }, [&] { LinkPreview(miSource); },
-        [&] { LinkMap(miSource); });
+        enumType, target.iZone, [&] { ProcessAlarmRow(miSource); },
+        [&] { AlarmLink::Preview(this, m_pPreview, target); }, [&] { AlarmLink::ShowMap(target); });
 }
 
 void CCurrentAlarmShowWidget::ProcessAlarmRow(const QModelIndex& miSource)
@@ -299,27 +302,22 @@ void CCurrentAlarmShowWidget::OnBatchProcessBtnClicked()
 
 void CCurrentAlarmShowWidget::LinkPreview(const QModelIndex& miSource)
 {
-    const AlarmRowCommon::LinkTarget target = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns);
-    AlarmLinkPreview(target.strDeviceGUID, target.iZone, target.i64AlarmTime);
+    AlarmLink::Preview(this, m_pPreview, AlarmRowCommon::LinkTargetOf(miSource, kRowColumns));
 }
 
 void CCurrentAlarmShowWidget::AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime)
 {
-    std::vector<int> vecCameraID;
-    if (!AlarmLink::FindPreviewCameras(this, strDeviceGUID, iZone, vecCameraID))
-        return;
-    AlarmLink::OpenPreview(this, m_pPreview, vecCameraID, i64AlarmTime);
+    AlarmLink::Preview(this, m_pPreview, {strDeviceGUID, iZone, i64AlarmTime});
 }
 
 void CCurrentAlarmShowWidget::LinkMap(const QModelIndex& miSource)
 {
-    const AlarmRowCommon::LinkTarget target = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns);
-    ShowAlarmMap(target.strDeviceGUID, target.iZone);
+    AlarmLink::ShowMap(AlarmRowCommon::LinkTargetOf(miSource, kRowColumns));
 }
 
 void CCurrentAlarmShowWidget::ShowAlarmMap(const std::string& strDeviceGUID, int iZone)
 {
-    AlarmLink::ShowMap(strDeviceGUID, iZone);
+    AlarmLink::ShowMap({strDeviceGUID, iZone});
 }
 
 void CCurrentAlarmShowWidget::OnConfigBtnClicked()

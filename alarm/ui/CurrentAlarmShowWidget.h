@@ -83,7 +83,6 @@ private:
     QSortFilterProxyModel* m_pProxyModel = nullptr;
     QVector<AlarmSubscriptionItem> m_vecItems;
     QRegExp m_regCategory;
-    // No preview dialog member yet: it comes with the play window.
     std::array<int, kCategoryCount> m_arrCounts{};
     CalyxGUIToolkit::CTableDelegate* m_pDelegate = nullptr;
     CAlarmHostPreview* m_pPreview = nullptr; // child of the page, reused

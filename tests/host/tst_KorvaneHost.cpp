@@ -4,7 +4,7 @@
 
 #include <mediakit/StampReader.h>
 
-#include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <set>
 #include <QTemporaryDir>
@@ -18,6 +18,8 @@ HostRun Host(const QStringList& arguments)
 }
 
 constexpr int64_t kNowToleranceMs = 5000;
+// File times come from the kernel's coarse clock, which may lag the wall clock by a tick.
+constexpr int64_t kFileClockSlackMs = 20;
 
 } // namespace
 
@@ -55,8 +57,10 @@ private slots:
                                   QStringLiteral("--replay-interval"), QStringLiteral("10"),
                                   QStringLiteral("--quit-when-idle"), QStringLiteral("--open-preview"),
                                   QStringLiteral("0"), QStringLiteral("--screenshot"), strShot});
-        const int64_t i64EndMs = QDateTime::currentMSecsSinceEpoch();
         QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        // When the picture was taken; the host's teardown (and a sanitizer's
+        // leak check) come after it.
+        const int64_t i64ShotMs = QFileInfo(strShot).lastModified().toMSecsSinceEpoch();
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("preview-main.png"))));
         const QImage shot(strShot);
         QVERIFY(!shot.isNull());
@@ -66,9 +70,9 @@ private slots:
         std::set<int> cameras;
         for (const MediaKit::StampInfo& stamp : stamps) {
             cameras.insert(stamp.iCameraID);
-            // Painted shortly before the host quit, which is just before the run ended.
-            QVERIFY2(stamp.i64Ms <= i64EndMs && i64EndMs - stamp.i64Ms <= kNowToleranceMs,
-                     qPrintable(QString::number(i64EndMs - stamp.i64Ms)));
+            // Painted shortly before the screenshot was written.
+            QVERIFY2(stamp.i64Ms <= i64ShotMs + kFileClockSlackMs && i64ShotMs - stamp.i64Ms <= kNowToleranceMs,
+                     qPrintable(QString::number(i64ShotMs - stamp.i64Ms)));
         }
         QVERIFY(!cameras.empty());
         for (int iCamera : cameras)

@@ -66,6 +66,10 @@ const AlarmRowCommon::RowColumns kRowColumns = [] {
     columns.iUser = Row::ColumnUser;
     columns.iZone = Row::ColumnZone;
     columns.iPartition = Row::ColumnPartition;
+    columns.iTimeRole = Row::TimeRole;
+    columns.iGUIDRole = Row::GUIDRole;
+    columns.iNumberRole = Row::NumberRole;
+    columns.iUserNameRole = Row::UserNameRole;
     return columns;
 }();
 
@@ -287,14 +291,12 @@ void CCIDAlarmHistoryWidget::on_pBatchBtn_clicked()
 void CCIDAlarmHistoryWidget::OnClickAction(const QModelIndex& miIndex, CalyxGUIToolkit::CItemDataRole enumRole)
 {
     const QModelIndex miSource = m_pUi->pKorvaneLogWidget->GetTreeView()->MapToSourceIndex(miIndex);
-    if (!miSource.isValid())
+    if (!miSource.isValid() || miSource.column() != Row::ColumnOperation)
         return;
-    const int iZone = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns).iZone;
-    if (miSource.column() != Row::ColumnOperation)
-        return;
+    const AlarmRowCommon::LinkTarget target = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns);
     AlarmLink::OnOperationIcon(
-        enumRole, iZone, [&] { ProcessLogRows(miSource); }, [&] { LinkPreview(miSource); },
-        [&] { LinkMap(miSource); });
+        enumRole, target.iZone, [&] { ProcessLogRows(miSource); },
+        [&] { AlarmLink::Preview(this, m_pPreview, target); }, [&] { AlarmLink::ShowMap(target); });
 }
 
 void CCIDAlarmHistoryWidget::SetRowProcessed(const QModelIndex& miSource)
@@ -319,27 +321,22 @@ void CCIDAlarmHistoryWidget::ProcessLogRows(const QModelIndex& miSource)
 
 void CCIDAlarmHistoryWidget::LinkPreview(const QModelIndex& miSource)
 {
-    const AlarmRowCommon::LinkTarget target = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns);
-    AlarmLinkPreview(target.strDeviceGUID, target.iZone, target.i64AlarmTime);
+    AlarmLink::Preview(this, m_pPreview, AlarmRowCommon::LinkTargetOf(miSource, kRowColumns));
 }
 
 void CCIDAlarmHistoryWidget::AlarmLinkPreview(const std::string& strDeviceGUID, int iZone, int64_t i64AlarmTime)
 {
-    std::vector<int> vecCameraID;
-    if (!AlarmLink::FindPreviewCameras(this, strDeviceGUID, iZone, vecCameraID))
-        return;
-    AlarmLink::OpenPreview(this, m_pPreview, vecCameraID, i64AlarmTime);
+    AlarmLink::Preview(this, m_pPreview, {strDeviceGUID, iZone, i64AlarmTime});
 }
 
 void CCIDAlarmHistoryWidget::LinkMap(const QModelIndex& miSource)
 {
-    const AlarmRowCommon::LinkTarget target = AlarmRowCommon::LinkTargetOf(miSource, kRowColumns);
-    ShowAlarmMap(target.strDeviceGUID, target.iZone);
+    AlarmLink::ShowMap(AlarmRowCommon::LinkTargetOf(miSource, kRowColumns));
 }
 
 void CCIDAlarmHistoryWidget::ShowAlarmMap(const std::string& strDeviceGUID, int iZone)
 {
-    AlarmLink::ShowMap(strDeviceGUID, iZone);
+    AlarmLink::ShowMap({strDeviceGUID, iZone});
 }
 
 } // namespace KorvanePlugin

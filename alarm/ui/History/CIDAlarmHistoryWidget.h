@@ -89,7 +89,6 @@ private:
     std::unique_ptr<Ui::CCIDAlarmHistoryWidget> m_pUi;
     QPointer<CClientLogSearchObject> m_pSearchObject;
     QList<CalyxGUIToolkit::CTreeViewItem*> m_lstResults;
-    // No preview dialog member: the linked-camera dialog is not part of this build.
     QVector<AlarmSubscriptionItem> m_vecCIDItems;
     QVector<QString> m_vecChosenCodes;
     CalyxGUIToolkit::CTreeViewModel* m_pModel = nullptr;

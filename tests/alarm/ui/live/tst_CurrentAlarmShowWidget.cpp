@@ -76,6 +76,26 @@ int UpdateStatements(const Tabulon::Simulation::StatementRecorder& recorder)
     return iCount;
 }
 
+// Where each preview dialog is when it is shown.
+class CPreviewShowRecorder : public QObject
+{
+public:
+    CPreviewShowRecorder() { qApp->installEventFilter(this); }
+    ~CPreviewShowRecorder() override { qApp->removeEventFilter(this); }
+
+    QVector<QRect> m_vecShown;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show) {
+            if (auto* pPreview = qobject_cast<CAlarmHostPreview*>(pWatched))
+                m_vecShown.append(pPreview->geometry());
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestCurrentAlarmShowWidget : public QObject
@@ -364,9 +384,13 @@ void TestCurrentAlarmShowWidget::previewOpensOneCentredDialogAndReusesIt()
     CCurrentAlarmShowWidget page;
     LiveTest::Emit(CodeAt("1110", LiveTest::kT0, 1));
     const QModelIndex miIcon = page.GetProxyModel()->index(0, M::ColumnOperation);
+    CPreviewShowRecorder shows;
     page.OnClickAction(miIcon, OperationIcon2Role);
     CAlarmHostPreview* pPreview = page.PreviewDialog();
     QVERIFY(pPreview);
+    // Shown once, already at its size and place: it does not jump.
+    QCOMPARE(shows.m_vecShown.size(), 1);
+    QCOMPARE(shows.m_vecShown.at(0), pPreview->geometry());
     QCOMPARE(pPreview->parent(), &page);
     QVERIFY(pPreview->isVisible());
     QCOMPARE(pPreview->size(), QSize(CAlarmHostPreview::kNormalWidth, CAlarmHostPreview::kNormalHeight));
@@ -385,6 +409,8 @@ void TestCurrentAlarmShowWidget::previewOpensOneCentredDialogAndReusesIt()
     QCOMPARE(page.PreviewDialog(), pPreview);
     QCOMPARE(page.findChildren<CAlarmHostPreview*>().size(), 1);
     QVERIFY(pPreview->isVisible());
+    QCOMPARE(shows.m_vecShown.size(), 2);
+    QCOMPARE(shows.m_vecShown.at(1), pPreview->geometry());
     QTRY_VERIFY_WITH_TIMEOUT(pPreview->Tile(0)->IsLiveViewStreaming(), 10000);
 }
 

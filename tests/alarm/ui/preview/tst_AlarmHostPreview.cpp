@@ -158,16 +158,17 @@ void TestAlarmHostPreview::otherCamerasSayPlaybackIsUnavailable()
     QWidget page;
     CAlarmHostPreview dlg(&page);
     const int64_t i64Alarm = 1700000000;
+    const int64_t i64Play = i64Alarm + 2; // apart from the start, so each time is seen to reach the adapter
     dlg.SetStartTime(i64Alarm);
     dlg.SetEndTime(i64Alarm + 5);
-    dlg.SetPlayTime(i64Alarm);
+    dlg.SetPlayTime(i64Play);
     dlg.SetCameras({kRecorderCamera, 1});
     dlg.ShowNormalSize();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     dlg.StartPanes();
     QCOMPARE(dlg.PlaybackPlugin()->GetStartTime(), i64Alarm);
     QCOMPARE(dlg.PlaybackPlugin()->GetEndTime(), i64Alarm + 5);
-    QCOMPARE(dlg.PlaybackPlugin()->GetPlayTime(), i64Alarm);
+    QCOMPARE(dlg.PlaybackPlugin()->GetPlayTime(), i64Play);
     QVERIFY(!dlg.Tile(0)->IsLiveViewStreaming());
     QCOMPARE(dlg.Tile(0)->SecondsOffset(), -30);
 
@@ -264,7 +265,7 @@ void TestAlarmHostPreview::liveAdapterFindsCamerasOfTheGroupModel()
     QVERIFY(pModel);
     const QModelIndex miGroup = DeviceGroup(*pModel, "{dev-1}");
     QVERIFY(miGroup.isValid());
-    QCOMPARE(miGroup.child(1, 0).data(Tessarel::CLogicModel::CameraIDRole).toUInt(), 2u);
+    QCOMPARE(pModel->index(1, 0, miGroup).data(Tessarel::CLogicModel::CameraIDRole).toUInt(), 2u);
     QVERIFY(pModel->removeRow(1, miGroup));
     QCOMPARE(adapter.GetCameraByID(2), nullptr);
     QVERIFY(adapter.GetCameraByID(1));
