@@ -159,6 +159,8 @@ void CAlarmHostPreview::StartPanes()
 {
     if (m_vecCameraID.empty())
         return;
+    // The panes play back from the start time.
+    m_pPlaybackPlugin->SetPlayTime(m_pPlaybackPlugin->GetStartTime());
     // Only the first ids have a tile; the rest are not shown.
     const int iCount = std::min<int>(int(m_vecCameraID.size()), kTileCount);
     for (int i = 0; i < iCount; ++i)

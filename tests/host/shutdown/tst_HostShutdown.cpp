@@ -6,6 +6,8 @@
 
 #include <tabulon/SQLite3.h>
 
+#include <DatabaseQuery.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,11 +27,7 @@ constexpr int kReplayRounds = 20;
 
 int LogRowCount(const QString& strFile)
 {
-    Tabulon::CSQLite3Conn conn;
-    conn.Open(strFile.toStdString(), false, std::string());
-    Tabulon::CSQLite3Recordset rs;
-    conn.Execute("SELECT COUNT(*) FROM ProcessAlarmLog", rs);
-    return rs.IsEOF() ? -1 : rs.GetInt(0);
+    return int(QueryInt(strFile, "SELECT COUNT(*) FROM ProcessAlarmLog"));
 }
 
 QStringList Lines(const QString& strFile)
