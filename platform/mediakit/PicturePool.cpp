@@ -1,6 +1,6 @@
 #include "PicturePool.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
 
 namespace MediaKit {
 
@@ -8,12 +8,28 @@ namespace {
 
 constexpr qsizetype kRowAlignment = 64;
 
+// Pictures are mapped on their own rather than taken from the C heap: a freed one goes
+// back to the system at once, where the heap would keep its pages in a thread's arena
+// (a stopped preview's pictures then stay resident, scattered among smaller blocks).
+uchar* MapPicture(size_t size)
+{
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uchar*>(p);
+}
+
+void UnmapPicture(uchar* p, size_t size)
+{
+    if (p)
+        munmap(p, size);
+}
+
 } // namespace
 
 struct CPicturePool::Return
 {
     std::shared_ptr<CPicturePool> pool;
     uchar* pData;
+    size_t size;
     uint64_t uEpoch;
 };
 
@@ -27,7 +43,7 @@ CPicturePool::~CPicturePool()
 void CPicturePool::DropFree()
 {
     for (uchar* p : m_free)
-        std::free(p);
+        UnmapPicture(p, m_size);
     m_free.clear();
 }
 
@@ -51,12 +67,12 @@ QImage CPicturePool::Take(int iWidth, int iHeight)
         }
     }
     if (!pData) {
-        pData = static_cast<uchar*>(std::aligned_alloc(kRowAlignment, size));
+        pData = MapPicture(size);
         if (!pData)
             return QImage();
         ++m_i64Allocated;
     }
-    auto* pReturn = new Return{shared_from_this(), pData, uEpoch};
+    auto* pReturn = new Return{shared_from_this(), pData, size, uEpoch};
     return QImage(pData, iWidth, iHeight, iBytesPerLine, QImage::Format_RGB32, &CPicturePool::GiveBack, pReturn);
 }
 
@@ -78,7 +94,7 @@ void CPicturePool::GiveBack(void* pInfo)
             pReturn->pData = nullptr;
         }
     }
-    std::free(pReturn->pData);
+    UnmapPicture(pReturn->pData, pReturn->size);
     delete pReturn;
 }
 
