@@ -16,6 +16,7 @@
 #include <calyxdesk/IAbstractWidget.h>
 #include <corvel/FileUtil.h>
 #include <corvel/Simulation.h>
+#include <simwiring/PtzWiring.h>
 #include <tessarel/Simulation.h>
 
 #include <QAbstractItemView>
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
                            : Tessarel::Simulation::LoadSiteFile(options.strSiteFile, &strError);
     if (!bSite)
         return Fail(strError);
+    SimWiring::WirePtzToDevices();
 
     // Signals that come while the plug-in starts wait in the socket pair
     // until the event loop runs.

@@ -536,6 +536,12 @@ void CPreviewEngine::TurnSoftView(float fHorizontal, float fVertical, float fZoo
     m_softView.dZoom = std::clamp(m_softView.dZoom * (1.0 + fZoom), 1.0, 16.0);
 }
 
+MediaKit::PtzView CPreviewEngine::SoftView() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_softView;
+}
+
 void CPreviewEngine::SetShapes(int iKind, std::vector<RegionShape> shapes)
 {
     std::shared_ptr<CFrameSlot> slot;

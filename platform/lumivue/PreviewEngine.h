@@ -74,7 +74,9 @@ public:
     void SetPanoramic(bool bOn);
     bool IsPanoramic() const;
     // The eagle-eye soft view on top of where the camera looks: steps in radians, zoom step.
+    // A negative vertical step turns the view up, as on the device.
     void TurnSoftView(float fHorizontal, float fVertical, float fZoom);
+    MediaKit::PtzView SoftView() const;
     void SetShapes(int iKind, std::vector<RegionShape> shapes);
     bool ReadTemperature(float fX, float fY, TemperatureReading& reading) const;
     bool SetFirePoint(int iKind, bool bShow);

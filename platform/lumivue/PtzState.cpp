@@ -1,5 +1,7 @@
 #include "PtzState.h"
 
+#include <mediakit/PtzDirections.h>
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -57,30 +59,14 @@ MediaKit::PtzView At(const Motion& motion, int64_t i64Now)
     if (motion.iCommand == 0)
         return view;
     const double dSeconds = std::max<int64_t>(0, i64Now - motion.i64StartMs) / 1000.0;
+    MediaKit::PtzDirection direction;
+    if (!MediaKit::FindPtzDirection(motion.iCommand, direction))
+        return view;
     const double dDegrees = dSeconds * motion.iSpeed * kDegreesPerSecondPerSpeed;
-    int iPan = 0;
-    int iTilt = 0;
-    switch (motion.iCommand) {
-    case 21: iTilt = 1; break;
-    case 22: iTilt = -1; break;
-    case 23: iPan = -1; break;
-    case 24: iPan = 1; break;
-    case 25: iTilt = 1; iPan = -1; break;
-    case 26: iTilt = 1; iPan = 1; break;
-    case 27: iTilt = -1; iPan = -1; break;
-    case 28: iTilt = -1; iPan = 1; break;
-    case 11: view.dZoom *= std::pow(2.0, dSeconds * motion.iSpeed * kZoomDoublingsPerSecondPerSpeed); break;
-    case 12: view.dZoom /= std::pow(2.0, dSeconds * motion.iSpeed * kZoomDoublingsPerSecondPerSpeed); break;
-    default: break;
-    }
-    view.dPan += iPan * dDegrees;
-    view.dTilt += iTilt * dDegrees;
+    view.dPan += direction.iPan * dDegrees;
+    view.dTilt += direction.iTilt * dDegrees;
+    view.dZoom *= std::pow(2.0, direction.iZoom * dSeconds * motion.iSpeed * kZoomDoublingsPerSecondPerSpeed);
     return Normalised(view);
-}
-
-bool IsMove(int iCommand)
-{
-    return (iCommand >= 21 && iCommand <= 28) || iCommand == 11 || iCommand == 12;
 }
 
 } // namespace
@@ -104,7 +90,7 @@ void SetView(int iLoginID, int iChannel, const MediaKit::PtzView& view)
 
 bool Move(int iLoginID, int iChannel, int iCommand, bool bStop, int iSpeed)
 {
-    if (!IsMove(iCommand))
+    if (!MediaKit::IsPtzMove(iCommand))
         return false;
     Store& store = TheStore();
     std::lock_guard<std::mutex> lock(store.mutex);

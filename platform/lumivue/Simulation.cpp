@@ -149,6 +149,11 @@ int64_t FramesDelivered(CBasePreview* pPreview)
     return pPreview ? pPreview->Engine()->FramesDelivered() : 0;
 }
 
+MediaKit::PtzView SoftView(CBasePreview* pPreview)
+{
+    return pPreview ? pPreview->Engine()->SoftView() : MediaKit::PtzView();
+}
+
 int64_t FramesAllocated(CBasePreview* pPreview)
 {
     return pPreview ? pPreview->Engine()->FramesAllocated() : 0;

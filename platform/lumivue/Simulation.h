@@ -104,6 +104,9 @@ int64_t FramesAllocated(CBasePreview* pPreview);
 // returned and before it started again. A stop returns after its stopped notification
 // was delivered, so this stays 0.
 int64_t CallbacksAfterStop(CBasePreview* pPreview);
+// The eagle-eye soft view the object adds to where its camera looks: pan and tilt
+// offsets in degrees (tilt up positive), zoom factor; the identity outside the panoramic view.
+MediaKit::PtzView SoftView(CBasePreview* pPreview);
 // Whether a thermometric-data callback is registered on the object.
 bool HasThermometricCallback(CBasePreview* pPreview);
 

@@ -440,7 +440,8 @@ bool PAVO_PTZPreset(int lUserID, int32_t lChannel, uint32_t dwPTZPresetCmd, uint
     PavoSDK::details::CPtzState* pPtz = nullptr;
     if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz))
         return call.Done(dwError);
-    return call.Done(pPtz->Preset(dwPTZPresetCmd, dwPresetIndex, CSimClock::Now()));
+    const bool bMenu = call.Device().Setup().bOsdMenuCommand;
+    return call.Done(pPtz->Preset(dwPTZPresetCmd, dwPresetIndex, bMenu, CSimClock::Now()));
 }
 
 bool PavoSDK::details::PTZSaveAtFreePreset(int lUserID, int32_t lChannel, uint32_t& dwPreset)

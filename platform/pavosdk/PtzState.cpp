@@ -1,5 +1,7 @@
 #include "PtzState.h"
 
+#include <mediakit/PtzDirections.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -18,7 +20,7 @@ constexpr float kLensPerSpeed = 0.05f;       // focus and iris
 constexpr float kPatrolDegreesPerSpeed = 4.f;
 constexpr int kMaxPatrolSpeed = 40;
 constexpr int kMaxDwell = 255;
-constexpr float kMaxTilt = 90.f;
+constexpr float kMaxTilt = 90.f;            // up; as far down at -kMaxTilt
 constexpr float kMinZoom = 1.f;
 constexpr float kMaxZoom = 30.f;
 constexpr float kWideFovH = 60.f;            // degrees at zoom 1
@@ -48,7 +50,7 @@ float PanDelta(float fFrom, float fTo)
 void Clamp(Simulation::PtzPosition& pos)
 {
     pos.fPan = WrapPan(pos.fPan);
-    pos.fTilt = std::min(std::max(pos.fTilt, 0.f), kMaxTilt);
+    pos.fTilt = std::min(std::max(pos.fTilt, -kMaxTilt), kMaxTilt);
     pos.fZoom = std::min(std::max(pos.fZoom, kMinZoom), kMaxZoom);
     pos.fFocus = std::min(std::max(pos.fFocus, 0.f), 1.f);
     pos.fIris = std::min(std::max(pos.fIris, 0.f), 1.f);
@@ -102,32 +104,23 @@ void CPtzState::Integrate(double dSeconds)
 void CPtzState::ApplyMotion(uint32_t dwCommand, bool bStop, int iSpeed)
 {
     const float fSign = bStop ? 0.f : 1.f;
-    const float fMove = kDegreesPerSpeed * iSpeed * fSign;
     switch (dwCommand) {
-    case PAVO_PTZ_ZOOM_IN: m_rates.fZoom = kZoomPerSpeed * iSpeed * fSign; return;
-    case PAVO_PTZ_ZOOM_OUT: m_rates.fZoom = -kZoomPerSpeed * iSpeed * fSign; return;
     case PAVO_PTZ_FOCUS_NEAR: m_rates.fFocus = -kLensPerSpeed * iSpeed * fSign; return;
     case PAVO_PTZ_FOCUS_FAR: m_rates.fFocus = kLensPerSpeed * iSpeed * fSign; return;
     case PAVO_PTZ_IRIS_OPEN: m_rates.fIris = kLensPerSpeed * iSpeed * fSign; return;
     case PAVO_PTZ_IRIS_CLOSE: m_rates.fIris = -kLensPerSpeed * iSpeed * fSign; return;
     default: break;
     }
-    // Tilt grows downwards.
-    float fPan = 0.f;
-    float fTilt = 0.f;
-    switch (dwCommand) {
-    case PAVO_PTZ_TILT_UP: fTilt = -fMove; break;
-    case PAVO_PTZ_TILT_DOWN: fTilt = fMove; break;
-    case PAVO_PTZ_PAN_LEFT: fPan = -fMove; break;
-    case PAVO_PTZ_PAN_RIGHT: fPan = fMove; break;
-    case PAVO_PTZ_UP_LEFT: fPan = -fMove; fTilt = -fMove; break;
-    case PAVO_PTZ_UP_RIGHT: fPan = fMove; fTilt = -fMove; break;
-    case PAVO_PTZ_DOWN_LEFT: fPan = -fMove; fTilt = fMove; break;
-    case PAVO_PTZ_DOWN_RIGHT: fPan = fMove; fTilt = fMove; break;
-    default: return;
+    MediaKit::PtzDirection direction;
+    if (!MediaKit::FindPtzDirection(static_cast<int>(dwCommand), direction))
+        return;
+    if (direction.iZoom != 0) {
+        m_rates.fZoom = direction.iZoom * kZoomPerSpeed * iSpeed * fSign;
+        return;
     }
-    m_rates.fPan = fPan;
-    m_rates.fTilt = fTilt;
+    const float fMove = kDegreesPerSpeed * iSpeed * fSign;
+    m_rates.fPan = direction.iPan * fMove;
+    m_rates.fTilt = direction.iTilt * fMove;
     m_aux.bAutoPan = false;
 }
 
@@ -151,11 +144,17 @@ uint32_t CPtzState::Control(uint32_t dwCommand, bool bStop, int iSpeed, bool bMe
     case PAVO_PTZ_WIPER: m_aux.bWiper = !bStop; return PAVO_NOERROR;
     case PAVO_PTZ_HEATER: m_aux.bHeater = !bStop; return PAVO_NOERROR;
     case PAVO_PTZ_AUTO_PAN:
-        StopActivities();
-        if (!bStop) {
-            m_aux.bAutoPan = true;
-            m_rates.fPan = kAutoPanDegreesPerSpeed * iSpeed;
+        if (bStop) {
+            // Stops the auto pan only: a patrol or pattern keeps running.
+            if (m_aux.bAutoPan) {
+                m_aux.bAutoPan = false;
+                m_rates.fPan = 0.f;
+            }
+            return PAVO_NOERROR;
         }
+        StopActivities();
+        m_aux.bAutoPan = true;
+        m_rates.fPan = kAutoPanDegreesPerSpeed * iSpeed;
         return PAVO_NOERROR;
     case PAVO_PTZ_MENU:
         if (!bMenuCommand)
@@ -176,7 +175,7 @@ uint32_t CPtzState::Control(uint32_t dwCommand, bool bStop, int iSpeed, bool bMe
     return PAVO_NOERROR;
 }
 
-uint32_t CPtzState::Preset(uint32_t dwCommand, uint32_t dwPreset, double dNow)
+uint32_t CPtzState::Preset(uint32_t dwCommand, uint32_t dwPreset, bool bMenuCommand, double dNow)
 {
     Advance(dNow);
     if (dwPreset < 1 || dwPreset > PAVO_MAX_PRESET)
@@ -191,14 +190,13 @@ uint32_t CPtzState::Preset(uint32_t dwCommand, uint32_t dwPreset, double dNow)
         slot = PresetSlot();
         return PAVO_NOERROR;
     case PAVO_PTZ_GOTO_PRESET:
-        if (!slot.bSet) {
-            // Cameras without the menu command open their menu on this preset.
-            if (dwPreset == kMenuPreset) {
-                m_aux.bMenuOpen = true;
-                return PAVO_NOERROR;
-            }
-            return PAVO_ERROR_PARAMETER;
+        // Cameras without the menu command open their menu on this preset, saved or not.
+        if (!bMenuCommand && dwPreset == kMenuPreset) {
+            m_aux.bMenuOpen = true;
+            return PAVO_NOERROR;
         }
+        if (!slot.bSet)
+            return PAVO_ERROR_PARAMETER;
         StopActivities();
         m_pos = slot.pos;
         return PAVO_NOERROR;
@@ -212,7 +210,7 @@ uint32_t CPtzState::SaveAtFreePreset(uint32_t& dwPreset, double dNow)
     for (uint32_t dwFree = 1; dwFree <= PAVO_MAX_PRESET; ++dwFree) {
         if (m_presets[dwFree].bSet)
             continue;
-        const uint32_t dwError = Preset(PAVO_PTZ_SET_PRESET, dwFree, dNow);
+        const uint32_t dwError = Preset(PAVO_PTZ_SET_PRESET, dwFree, true, dNow);
         if (dwError == PAVO_NOERROR)
             dwPreset = dwFree;
         return dwError;
@@ -419,7 +417,8 @@ uint32_t CPtzState::SelZoomIn(const PAVO_POINT_FRAME& frame, double dNow)
     const float fCx = (frame.xTop + frame.xBottom) / 2.f / kFrameMax - 0.5f;
     const float fCy = (frame.yTop + frame.yBottom) / 2.f / kFrameMax - 0.5f;
     m_pos.fPan += fCx * kWideFovH / m_pos.fZoom;
-    m_pos.fTilt += fCy * kWideFovV / m_pos.fZoom;
+    // The frame's y grows downwards, tilt upwards.
+    m_pos.fTilt -= fCy * kWideFovV / m_pos.fZoom;
     const int iWidth = std::abs(frame.xBottom - frame.xTop);
     const int iHeight = std::abs(frame.yBottom - frame.yTop);
     if (iWidth > 0 && iHeight > 0) {

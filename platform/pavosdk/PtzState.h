@@ -22,7 +22,9 @@ public:
 
     // Each returns 0 or the device error.
     uint32_t Control(uint32_t dwCommand, bool bStop, int iSpeed, bool bMenuCommand, double dNow);
-    uint32_t Preset(uint32_t dwCommand, uint32_t dwPreset, double dNow);
+    // bMenuCommand: the device opens its menu with code 56; without it, going to
+    // preset 95 opens the menu instead.
+    uint32_t Preset(uint32_t dwCommand, uint32_t dwPreset, bool bMenuCommand, double dNow);
     // Saves the position as the lowest preset not yet set and hands its number
     // back (a cloud device's save); PAVO_ERROR_PARAMETER when all are set.
     uint32_t SaveAtFreePreset(uint32_t& dwPreset, double dNow);

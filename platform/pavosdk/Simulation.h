@@ -97,7 +97,7 @@ bool RunPtzCommand(int iLoginID, int iChannel, const std::string& strName, const
 struct PtzPosition
 {
     float fPan = 0.f;   // degrees 0..360
-    float fTilt = 0.f;  // degrees 0 (horizon)..90 (down)
+    float fTilt = 0.f;  // degrees -90 (down)..0 (horizon)..90 (up)
     float fZoom = 1.f;  // 1..30
     float fFocus = 0.5f;
     float fIris = 0.5f;

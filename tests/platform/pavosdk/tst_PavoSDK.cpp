@@ -476,12 +476,12 @@ void TestPavoSDK::continuousMovesIntegrateOverTime()
     QCOMPARE(pos.fPan, 48.f); // 6 degrees a second per speed step
     QCOMPARE(pos.fTilt, 0.f);
 
-    // Diagonal down-left, pan wraps below 0; tilt stops at its end.
+    // Diagonal down-left, pan wraps below 0; tilt stops at its lower end.
     QVERIFY(PAVO_PTZControlWithSpeed(kLogin, kChannel, PAVO_PTZ_DOWN_LEFT, 0, 7));
     Sim::AdvanceClock(3000);
     pos = Sim::GetPtzPosition(kLogin, kChannel);
     QCOMPARE(pos.fPan, 48.f - 126.f + 360.f);
-    QCOMPARE(pos.fTilt, 90.f);
+    QCOMPARE(pos.fTilt, -90.f);
     QVERIFY(PAVO_PTZControlWithSpeed(kLogin, kChannel, PAVO_PTZ_DOWN_LEFT, 1, 7));
 
     // Zoom, clamped speed; auxiliaries switch on and off.
@@ -638,7 +638,7 @@ void TestPavoSDK::previewStreamCommandsBecomeSdkCalls()
     QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Control", {PAVO_PTZ_TILT_DOWN, 0, 5}, nullptr));
     Sim::AdvanceClock(1000);
     QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Control", {PAVO_PTZ_TILT_DOWN, 1, 5}, nullptr));
-    QCOMPARE(Sim::GetPtzPosition(kLogin, kChannel).fTilt, 30.f);
+    QCOMPARE(Sim::GetPtzPosition(kLogin, kChannel).fTilt, -30.f);
 
     // A cloud save: the device hands back the first free number.
     QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Preset", {PAVO_PTZ_SET_PRESET, 1}, nullptr));
