@@ -16,6 +16,8 @@
 
 namespace Sim = PavoSDK::Simulation;
 
+Q_DECLARE_METATYPE(std::vector<int>)
+
 namespace {
 
 constexpr int kLogin = 7;
@@ -125,6 +127,13 @@ private slots:
     void presetNamesAndPatrolRecord();
     void previewStreamCommandsBecomeSdkCalls();
     void cloudPresetSavesTakeFreeNumbers();
+    void streamCommandsOfTheCodeTable_data();
+    void streamCommandsOfTheCodeTable();
+    void movesRunAtTheirSpeed_data();
+    void movesRunAtTheirSpeed();
+    void menuPresetOnDevicesWithoutTheMenuCommand_data();
+    void menuPresetOnDevicesWithoutTheMenuCommand();
+    void autoPanStopLeavesPatrolsRunning();
 };
 
 void TestPavoSDK::getConfigRefusesShortBuffers_data()
@@ -704,6 +713,187 @@ void TestPavoSDK::cloudPresetSavesTakeFreeNumbers()
     QCOMPARE(uPreset, 0u);
     QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Preset", {PAVO_PTZ_GOTO_PRESET, int(PAVO_MAX_PRESET)}, nullptr));
     QCOMPARE(Sim::GetPtzPosition(kLogin, kChannel).fPan, saved.fPan);
+}
+
+namespace {
+
+struct StreamCommand
+{
+    std::string strName;
+    std::vector<int> args;
+};
+
+// Presets 1 and 2, patrol route 1 over both, pattern 1 recorded: what the
+// commands of the table act on.
+void PrepareHead()
+{
+    Sim::SetManualClock(true);
+    const std::vector<StreamCommand> setup = {
+        {"Preset", {PAVO_PTZ_SET_PRESET, 1}},
+        {"Control", {PAVO_PTZ_PAN_RIGHT, 0, 5}},
+        {"Control", {PAVO_PTZ_PAN_RIGHT, 1, 5}},
+        {"Preset", {PAVO_PTZ_SET_PRESET, 2}},
+        {"Cruise", {PAVO_PTZ_FILL_PRE_SEQ, 1, 1, 1}},
+        {"Cruise", {PAVO_PTZ_FILL_PRE_SEQ, 1, 2, 2}},
+        {"TrackEx", {PAVO_PTZ_STA_MEM_CRUISE, 1}},
+        {"Control", {PAVO_PTZ_TILT_UP, 0, 2}},
+        {"Control", {PAVO_PTZ_TILT_UP, 1, 2}},
+        {"TrackEx", {PAVO_PTZ_STO_MEM_CRUISE, 1}},
+    };
+    for (const StreamCommand& command : setup) {
+        QVERIFY2(Sim::RunPtzCommand(kLogin, kChannel, command.strName, command.args, nullptr),
+                 command.strName.c_str());
+        Sim::AdvanceClock(500);
+    }
+}
+
+} // namespace
+
+void TestPavoSDK::streamCommandsOfTheCodeTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<std::vector<int>>("args");
+    QTest::addColumn<uint32_t>("error"); // 0: accepted
+    const uint32_t ok = PAVO_NOERROR;
+    const auto row = [](const char* pTag, const char* pName, std::vector<int> args, uint32_t dwError) {
+        QTest::newRow(pTag) << QString::fromLatin1(pName) << args << dwError;
+    };
+    row("light on", "Control", {PAVO_PTZ_LIGHT, 0, 4}, ok);
+    row("wiper off", "Control", {PAVO_PTZ_WIPER, 1, 4}, ok);
+    for (int iCode = PAVO_PTZ_ZOOM_IN; iCode <= int(PAVO_PTZ_IRIS_CLOSE); ++iCode)
+        row(qPrintable(QStringLiteral("lens %1").arg(iCode)), "Control", {iCode, 0, 3}, ok);
+    for (int iCode = PAVO_PTZ_TILT_UP; iCode <= int(PAVO_PTZ_DOWN_RIGHT); ++iCode)
+        row(qPrintable(QStringLiteral("move %1").arg(iCode)), "Control", {iCode, 0, 7}, ok);
+    row("auto pan", "Control", {PAVO_PTZ_AUTO_PAN, 0, 4}, ok);
+    row("menu, speed -1", "Control", {PAVO_PTZ_MENU, 0, -1}, ok);
+    row("unknown control code", "Control", {99, 0, 4}, PAVO_ERROR_PARAMETER);
+    row("save preset", "Preset", {PAVO_PTZ_SET_PRESET, 7}, ok);
+    row("clear preset", "Preset", {PAVO_PTZ_CLE_PRESET, 2}, ok);
+    row("go to preset", "Preset", {PAVO_PTZ_GOTO_PRESET, 2}, ok);
+    row("go to an unsaved preset", "Preset", {PAVO_PTZ_GOTO_PRESET, 3}, PAVO_ERROR_PARAMETER);
+    row("preset 0", "Preset", {PAVO_PTZ_GOTO_PRESET, 0}, PAVO_ERROR_PARAMETER);
+    row("cloud go to preset", "PresetSkylet", {PAVO_PTZ_GOTO_PRESET, 1}, ok);
+    row("cloud clear preset", "PresetSkylet", {PAVO_PTZ_CLE_PRESET, 1}, ok);
+    row("patrol point preset", "Cruise", {PAVO_PTZ_FILL_PRE_SEQ, 1, 3, 2}, ok);
+    row("patrol point dwell", "Cruise", {PAVO_PTZ_SET_SEQ_DWELL, 1, 1, 5}, ok);
+    row("patrol point speed", "Cruise", {PAVO_PTZ_SET_SEQ_SPEED, 1, 1, 20}, ok);
+    row("patrol point clear", "Cruise", {PAVO_PTZ_CLE_PRE_SEQ, 1, 1, 1}, ok);
+    row("patrol run", "Cruise", {PAVO_PTZ_RUN_SEQ, 1, 0, 0}, ok);
+    row("patrol stop", "Cruise", {PAVO_PTZ_STOP_SEQ, 1, 0, 0}, ok);
+    row("patrol run, empty route", "Cruise", {PAVO_PTZ_RUN_SEQ, 2, 0, 0}, PAVO_ERROR_PARAMETER);
+    row("patrol edit begin", "Cruise", {PAVO_PTZ_SEQ_EDIT_BEGIN, 1, 3, 2}, ok);
+    row("patrol edit end", "Cruise", {PAVO_PTZ_SEQ_EDIT_END, 1, 3, 2}, ok);
+    row("patrol route 33", "Cruise", {PAVO_PTZ_RUN_SEQ, 33, 0, 0}, PAVO_ERROR_PARAMETER);
+    row("pattern run current", "Track", {PAVO_PTZ_RUN_CRUISE}, ok);
+    row("pattern stop", "Track", {PAVO_PTZ_STOP_CRUISE}, ok);
+    row("pattern record start", "Track", {PAVO_PTZ_STA_MEM_CRUISE}, PAVO_ERROR_PARAMETER);
+    row("pattern record", "TrackEx", {PAVO_PTZ_STA_MEM_CRUISE, 2}, ok);
+    row("pattern record stop", "TrackEx", {PAVO_PTZ_STO_MEM_CRUISE, 2}, ok);
+    row("pattern run", "TrackEx", {PAVO_PTZ_RUN_CRUISE, 1}, ok);
+    row("pattern run, never recorded", "TrackEx", {PAVO_PTZ_RUN_CRUISE, 4}, PAVO_ERROR_PARAMETER);
+    row("pattern delete", "TrackEx", {PAVO_PTZ_DELETE_CRUISE, 1}, ok);
+    row("pattern delete all", "TrackEx", {PAVO_PTZ_DELETE_ALL_CRUISE, 1}, ok);
+    row("pattern 0", "TrackEx", {PAVO_PTZ_RUN_CRUISE, 0}, PAVO_ERROR_PARAMETER);
+    row("de-icing on", "SetManualDeicingStatus", {1}, ok);
+}
+
+void TestPavoSDK::streamCommandsOfTheCodeTable()
+{
+    QFETCH(QString, name);
+    QFETCH(std::vector<int>, args);
+    QFETCH(uint32_t, error);
+    PrepareHead();
+    const bool bOk = Sim::RunPtzCommand(kLogin, kChannel, name.toStdString(), args, nullptr);
+    QCOMPARE(bOk, error == PAVO_NOERROR);
+    if (!bOk)
+        QCOMPARE(PAVO_GetLastError(), error);
+    // Every stream command is one journaled SDK call with the code it was given.
+    const std::vector<Sim::JournalEntry> journal = Sim::Journal();
+    QVERIFY(!journal.empty());
+    QCOMPARE(journal.back().bSuccess, bOk);
+    if (name != QLatin1String("SetManualDeicingStatus"))
+        QCOMPARE(journal.back().dwCommand, uint32_t(args[0]));
+}
+
+void TestPavoSDK::movesRunAtTheirSpeed_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<float>("degreesPerSecond");
+    QTest::newRow("slowest") << 1 << 6.f;
+    QTest::newRow("middle") << 4 << 24.f;
+    QTest::newRow("fastest") << 7 << 42.f;
+    QTest::newRow("0 runs as 1") << 0 << 6.f;
+    QTest::newRow("12 runs as 7") << 12 << 42.f;
+}
+
+void TestPavoSDK::movesRunAtTheirSpeed()
+{
+    QFETCH(int, speed);
+    QFETCH(float, degreesPerSecond);
+    Sim::SetManualClock(true);
+    Sim::SetPtzPosition(kLogin, kChannel, Sim::PtzPosition());
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Control", {PAVO_PTZ_UP_RIGHT, 0, speed}, nullptr));
+    Sim::AdvanceClock(1500);
+    const Sim::PtzPosition held = Sim::GetPtzPosition(kLogin, kChannel);
+    QCOMPARE(held.fPan, 1.5f * degreesPerSecond);
+    QCOMPARE(held.fTilt, std::min(1.5f * degreesPerSecond, 90.f));
+    QVERIFY(Sim::RunPtzCommand(kLogin, kChannel, "Control", {PAVO_PTZ_UP_RIGHT, 1, speed}, nullptr));
+    Sim::AdvanceClock(3000);
+    const Sim::PtzPosition stopped = Sim::GetPtzPosition(kLogin, kChannel);
+    QCOMPARE(stopped.fPan, held.fPan);
+    QCOMPARE(stopped.fTilt, held.fTilt);
+}
+
+void TestPavoSDK::menuPresetOnDevicesWithoutTheMenuCommand_data()
+{
+    QTest::addColumn<bool>("menuCommand");
+    QTest::addColumn<bool>("preset95Saved");
+    QTest::addColumn<bool>("gotoOk");
+    QTest::addColumn<bool>("menuOpen");
+    QTest::addColumn<float>("pan"); // after the call
+    QTest::newRow("no menu command") << false << false << true << true << 50.f;
+    QTest::newRow("no menu command, 95 saved") << false << true << true << true << 50.f;
+    QTest::newRow("menu command, 95 saved") << true << true << true << false << 10.f;
+    QTest::newRow("menu command, 95 unsaved") << true << false << false << false << 50.f;
+}
+
+void TestPavoSDK::menuPresetOnDevicesWithoutTheMenuCommand()
+{
+    QFETCH(bool, menuCommand);
+    QFETCH(bool, preset95Saved);
+    QFETCH(bool, gotoOk);
+    QFETCH(bool, menuOpen);
+    QFETCH(float, pan);
+    Sim::DeviceSetup setup = FullDevice();
+    setup.bOsdMenuCommand = menuCommand;
+    Sim::ConfigureDevice(kLogin, setup);
+    Sim::PtzPosition position;
+    position.fPan = 10.f;
+    Sim::SetPtzPosition(kLogin, kChannel, position);
+    if (preset95Saved)
+        QVERIFY(PAVO_PTZPreset(kLogin, kChannel, PAVO_PTZ_SET_PRESET, 95));
+    position.fPan = 50.f;
+    Sim::SetPtzPosition(kLogin, kChannel, position);
+    QCOMPARE(PAVO_PTZPreset(kLogin, kChannel, PAVO_PTZ_GOTO_PRESET, 95), gotoOk);
+    QCOMPARE(Sim::GetPtzAuxiliaries(kLogin, kChannel).bMenuOpen, menuOpen);
+    QCOMPARE(Sim::GetPtzPosition(kLogin, kChannel).fPan, pan);
+    QCOMPARE(PAVO_PTZControlWithSpeed(kLogin, kChannel, PAVO_PTZ_MENU, 0, 0), menuCommand);
+}
+
+void TestPavoSDK::autoPanStopLeavesPatrolsRunning()
+{
+    PrepareHead();
+    QVERIFY(PAVO_PTZCruise(kLogin, kChannel, PAVO_PTZ_RUN_SEQ, 1, 0, 0));
+    QVERIFY(PAVO_PTZControlWithSpeed(kLogin, kChannel, PAVO_PTZ_AUTO_PAN, 1, 4));
+    QVERIFY(Sim::GetPtzAuxiliaries(kLogin, kChannel).bPatrolRunning);
+    // A start replaces the patrol; its stop ends the auto pan.
+    QVERIFY(PAVO_PTZControlWithSpeed(kLogin, kChannel, PAVO_PTZ_AUTO_PAN, 0, 4));
+    QVERIFY(!Sim::GetPtzAuxiliaries(kLogin, kChannel).bPatrolRunning);
+    QVERIFY(PAVO_PTZControlWithSpeed(kLogin, kChannel, PAVO_PTZ_AUTO_PAN, 1, 4));
+    const float fPan = Sim::GetPtzPosition(kLogin, kChannel).fPan;
+    Sim::AdvanceClock(2000);
+    QVERIFY(!Sim::GetPtzAuxiliaries(kLogin, kChannel).bAutoPan);
+    QCOMPARE(Sim::GetPtzPosition(kLogin, kChannel).fPan, fPan);
 }
 
 QTEST_GUILESS_MAIN(TestPavoSDK)
