@@ -20,7 +20,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace Device = PavoSDK::Simulation;
 namespace Preview = Lumivue::Simulation;
@@ -93,6 +95,7 @@ private slots:
     void directionsOnEveryRoad();
     void tileFollowsTheDeviceWhileHeld();
     void presetsBringTheViewBack();
+    void recordsTravelBothWays();
     void deviceAnswersReachTheStreams_data();
     void deviceAnswersReachTheStreams();
 
@@ -270,8 +273,8 @@ void TestPtzWiring::presetsBringTheViewBack()
     QVERIFY(stream.Control(MediaKit::PtzCode::kDownLeft, false, 7));
     QTRY_VERIFY(ViewOf(1).dPan < saved.dPan - 10.0);
     QVERIFY(stream.Control(MediaKit::PtzCode::kDownLeft, true, 7));
+    QVERIFY(!stream.Preset(PAVO_PTZ_GOTO_PRESET, 0));
     for (unsigned int uPreset : {5u, uCloud}) {
-        QVERIFY(stream.Preset(PAVO_PTZ_GOTO_PRESET, 0) == false);
         QVERIFY(stream.Preset(PAVO_PTZ_GOTO_PRESET, uPreset));
         const MediaKit::PtzView back = ViewOf(1);
         QVERIFY2(std::fabs(back.dPan - saved.dPan) < kPresetTolerance, qPrintable(QString::number(back.dPan)));
@@ -281,6 +284,36 @@ void TestPtzWiring::presetsBringTheViewBack()
         QTRY_VERIFY(std::fabs(ViewOf(1).dPan - saved.dPan) > 1.0);
         QVERIFY(stream.Control(MediaKit::PtzCode::kLeft, true, 7));
     }
+}
+
+void TestPtzWiring::recordsTravelBothWays()
+{
+    Lumivue::CPTZCtrlStream stream;
+    stream.SetStream(Camera(1));
+    const int iLogin = Camera(1)->GetLoginID();
+    const int iChannel = Camera(1)->GetChannelNumber();
+    constexpr int kNames = 5;
+    std::vector<PAVO_PRESET_NAME> names(kNames);
+    for (PAVO_PRESET_NAME& record : names) {
+        std::memset(&record, 0, sizeof(record));
+        record.dwSize = sizeof(record);
+    }
+    PAVO_PRESET_NAME gate = names[0];
+    gate.wPresetNum = kNames;
+    std::memcpy(gate.byName, "Gate", 4);
+    QVERIFY(stream.SetPresetName(&gate, 1));
+    QCOMPARE(Device::GetPresetName(iLogin, iChannel, kNames), std::string("Gate"));
+    QVERIFY(stream.GetPresetName(names.data(), kNames));
+    QCOMPARE(QByteArray(names[kNames - 1].byName), QByteArray("Gate"));
+    QCOMPARE(names[0].byName[0], '\0');
+
+    QVERIFY(stream.Cruise(PAVO_PTZ_FILL_PRE_SEQ, 3, 2, kNames));
+    QVERIFY(stream.Cruise(PAVO_PTZ_SET_SEQ_DWELL, 3, 2, 9));
+    PAVO_CRUISEPOINT_V50 route{};
+    QVERIFY(stream.GetCruise(route, 3, 0));
+    QCOMPARE(route.struCruisePoint[1].wPresetNo, uint16_t(kNames));
+    QCOMPARE(route.struCruisePoint[1].wDwell, uint16_t(9));
+    QVERIFY(!stream.GetCruise(route, 33, 0));
 }
 
 void TestPtzWiring::deviceAnswersReachTheStreams_data()
