@@ -545,7 +545,7 @@ bool PAVO_SetPresetName(int lUserID, int32_t lChannel, const PAVO_PRESET_NAME* l
     if (const uint32_t dwError = AdmitPtz(call, lChannel, pPtz, PresetNamesValid(lpPresetName, dwCount)))
         return call.Done(dwError);
     for (uint32_t i = 0; i < dwCount; ++i) {
-        if (const uint32_t dwError = pPtz->SetPresetName(lpPresetName[i]))
+        if (const uint32_t dwError = pPtz->SetPresetName(lpPresetName[i], CSimClock::Now()))
             return call.Done(dwError);
     }
     return call.Done(PAVO_NOERROR);

@@ -299,6 +299,7 @@ bool PAVO_PTZSelZoomIn(int lUserID, int32_t lChannel, const PAVO_POINT_FRAME* pS
 bool PAVO_GetPTZCruise(int lUserID, int32_t lChannel, int32_t lCruiseRoute, PAVO_CRUISEPOINT_V50* lpCruiseRet);
 // Records of preset 1..dwCount; each record's dwSize must be 104.
 bool PAVO_GetPresetName(int lUserID, int32_t lChannel, PAVO_PRESET_NAME* lpPresetName, uint32_t dwCount);
+// Names each record's preset and sets it at the current position.
 bool PAVO_SetPresetName(int lUserID, int32_t lChannel, const PAVO_PRESET_NAME* lpPresetName, uint32_t dwCount);
 bool PAVO_FocusOnePush(int lUserID, int32_t lChannel);
 bool PAVO_ResetLens(int lUserID, int32_t lChannel);

@@ -461,13 +461,17 @@ uint32_t CPtzState::GetPresetName(PAVO_PRESET_NAME& record, uint32_t dwPreset) c
     return PAVO_NOERROR;
 }
 
-uint32_t CPtzState::SetPresetName(const PAVO_PRESET_NAME& record)
+uint32_t CPtzState::SetPresetName(const PAVO_PRESET_NAME& record, double dNow)
 {
+    Advance(dNow);
     const uint32_t dwPreset = record.wPresetNum ? record.wPresetNum : kPreset256;
     if (dwPreset > PAVO_MAX_PRESET)
         return PAVO_ERROR_PARAMETER;
+    PresetSlot& slot = m_presets[dwPreset];
     const char* pName = record.byName;
-    m_presets[dwPreset].strName.assign(pName, strnlen(pName, sizeof(record.byName)));
+    slot.strName.assign(pName, strnlen(pName, sizeof(record.byName)));
+    slot.bSet = true;
+    slot.pos = m_pos;
     return PAVO_NOERROR;
 }
 

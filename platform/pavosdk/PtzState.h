@@ -33,7 +33,9 @@ public:
     uint32_t SelZoomIn(const PAVO_POINT_FRAME& frame, double dNow);
     uint32_t GetCruise(int32_t lRoute, PAVO_CRUISEPOINT_V50& record) const;
     uint32_t GetPresetName(PAVO_PRESET_NAME& record, uint32_t dwPreset) const;
-    uint32_t SetPresetName(const PAVO_PRESET_NAME& record);
+    // Names the preset and sets it at the current position, as the panel's
+    // "Setting Preset Position Information and Name" asks of a device with names.
+    uint32_t SetPresetName(const PAVO_PRESET_NAME& record, double dNow);
     void FocusOnePush(double dNow);
     void ResetLens(double dNow);
     void SetDeicing(bool bOn) { m_aux.bDeicing = bOn; }

@@ -605,10 +605,21 @@ void TestPavoSDK::presetNamesAndPatrolRecord()
     PAVO_PRESET_NAME longName = names[0];
     longName.wPresetNum = 0; // preset 256
     std::memset(longName.byName, 'x', sizeof(longName.byName)); // no terminator
+    Sim::PtzPosition named;
+    named.fPan = 40.f;
+    named.fTilt = -12.f;
+    Sim::SetPtzPosition(kLogin, kChannel, named);
+    QVERIFY(!Sim::IsPresetSet(kLogin, kChannel, 5));
     QVERIFY(PAVO_SetPresetName(kLogin, kChannel, &gate, 1));
     QVERIFY(PAVO_SetPresetName(kLogin, kChannel, &longName, 1));
     QCOMPARE(Sim::GetPresetName(kLogin, kChannel, 5), std::string("Gate"));
     QCOMPARE(Sim::GetPresetName(kLogin, kChannel, 256), std::string(32, 'x'));
+    // Naming a preset sets it where the camera looks.
+    QVERIFY(Sim::IsPresetSet(kLogin, kChannel, 5));
+    Sim::SetPtzPosition(kLogin, kChannel, Sim::PtzPosition());
+    QVERIFY(PAVO_PTZPreset(kLogin, kChannel, PAVO_PTZ_GOTO_PRESET, 5));
+    QCOMPARE(Sim::GetPtzPosition(kLogin, kChannel).fPan, named.fPan);
+    QCOMPARE(Sim::GetPtzPosition(kLogin, kChannel).fTilt, named.fTilt);
 
     QVERIFY(PAVO_GetPresetName(kLogin, kChannel, names.data(), 300));
     QCOMPARE(names[4].wPresetNum, uint16_t(5));
