@@ -21,6 +21,8 @@ bool SyncCellIsWhite(int iRow, int iCell)
     return iRow == 0 ? bWhite : !bWhite;
 }
 
+constexpr double kTenth = 10.0;
+constexpr double kFullTurn = 360.0;
 constexpr int kTiltSteps = 2 * kMaxTiltTenths + 1;
 constexpr int kZoomSteps = kMaxZoomTenths - kMinZoomTenths + 1;
 constexpr uint32_t kViewValues = uint32_t(kPanSteps) * kTiltSteps * kZoomSteps;
@@ -38,21 +40,24 @@ Tenths ToTenths(const PtzView& view)
 {
     Tenths tenths;
     if (std::isfinite(view.dPan)) {
-        double dPan = std::fmod(view.dPan, 360.0);
+        double dPan = std::fmod(view.dPan, kFullTurn);
         if (dPan < 0)
-            dPan += 360.0;
-        tenths.iPan = static_cast<int>(std::lround(dPan * 10)) % kPanSteps;
+            dPan += kFullTurn;
+        // 359.96 rounds to a full turn, which is 0.
+        tenths.iPan = static_cast<int>(std::lround(dPan * kTenth)) % kPanSteps;
     }
     if (std::isfinite(view.dTilt))
-        tenths.iTilt = static_cast<int>(std::lround(std::clamp(view.dTilt, -90.0, 90.0) * 10));
+        tenths.iTilt = static_cast<int>(
+            std::lround(std::clamp(view.dTilt, -kMaxTiltTenths / kTenth, kMaxTiltTenths / kTenth) * kTenth));
     if (std::isfinite(view.dZoom))
-        tenths.iZoom = static_cast<int>(std::lround(std::clamp(view.dZoom, kMinZoomTenths / 10.0, kMaxZoomTenths / 10.0) * 10));
+        tenths.iZoom = static_cast<int>(
+            std::lround(std::clamp(view.dZoom, kMinZoomTenths / kTenth, kMaxZoomTenths / kTenth) * kTenth));
     return tenths;
 }
 
 PtzView FromTenths(const Tenths& tenths)
 {
-    return PtzView{tenths.iPan / 10.0, tenths.iTilt / 10.0, tenths.iZoom / 10.0};
+    return PtzView{tenths.iPan / kTenth, tenths.iTilt / kTenth, tenths.iZoom / kTenth};
 }
 
 // Over the first rows' bits and the view's, so a view row left under another stamp does not read.
@@ -123,7 +128,6 @@ int BandHeight(int iPictureHeight, bool bWithView)
     return (kRows + (bWithView ? kViewRows : 0)) * iPictureHeight / kRowFraction;
 }
 
-
 namespace details {
 
 // The 72 stamp bits, most significant first: ms, camera, checksum.
@@ -179,7 +183,8 @@ std::vector<bool> ViewCells(const std::vector<bool>& stampBits, const PtzView& v
     const uint16_t crc = Crc12(stampBits, uView);
     std::vector<bool> cells;
     cells.reserve(kCellsPerRow);
-    cells.push_back(true);  // the guard cell
+    static_assert(kViewGuardCell == 0, "the guard opens the row");
+    cells.push_back(true);
     for (int b = kViewBits - 1; b >= 0; --b)
         cells.push_back((uView >> b) & 1);
     for (int b = kViewCrcBits - 1; b >= 0; --b)
