@@ -179,7 +179,7 @@ bool FitGrid(const std::vector<Edge>& edges, int iFirst, int iLast, const CGrayI
 }
 
 // Decodes the stamp whose cells lie on `grid`, found on scanline y inside its first row.
-bool DecodeAt(const CGrayImage& gray, const Grid& grid, int y, StampInfo& info)
+bool DecodeAt(const CGrayImage& gray, const Grid& grid, int y, CStampReader::ViewRow viewRow, StampInfo& info)
 {
     const double x0 = grid.dX0;
     const double dCell = grid.dCell;
@@ -265,6 +265,18 @@ bool DecodeAt(const CGrayImage& gray, const Grid& grid, int y, StampInfo& info)
         }
     if (!details::Decode(bits, info.iCameraID, info.i64Ms))
         return false;
+    if (viewRow == CStampReader::ViewRow::Read) {
+        // The view row has no sync cells: it is read on the grid and levels of the rows above.
+        const double yc = y0 + dRow * (kRows + 0.5);
+        std::vector<bool> cells;
+        for (int iCell = 0; iCell < kCellsPerRow && yc < gray.Height(); ++iCell) {
+            const double v = gray.Mean(x0 + dCell * (iCell + 0.5), yc, iRadiusX, iRadiusY);
+            if (v < 0 || std::abs(v - dMiddle) < kCellMargin * dContrast)
+                break;
+            cells.push_back(v > dMiddle);
+        }
+        info.bHasView = details::DecodeView(bits, cells, info.view);
+    }
     info.rect = QRect(static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
                       static_cast<int>(std::lround(dCell * kCellsPerRow)),
                       static_cast<int>(std::lround(dRow * kRowFraction)));
@@ -273,7 +285,7 @@ bool DecodeAt(const CGrayImage& gray, const Grid& grid, int y, StampInfo& info)
 
 } // namespace
 
-std::vector<StampInfo> CStampReader::Read(const QImage& image)
+std::vector<StampInfo> CStampReader::Read(const QImage& image, ViewRow viewRow)
 {
     std::vector<StampInfo> found;
     if (image.isNull() || image.width() < kCellsPerRow || image.height() < kRows * 2)
@@ -323,10 +335,10 @@ std::vector<StampInfo> CStampReader::Read(const QImage& image)
                     continue;
                 StampInfo info;
                 Grid grid;
-                if (FitGrid(edges, k, m + 1, gray, y, grid) && DecodeAt(gray, grid, y, info)) {
+                if (FitGrid(edges, k, m + 1, gray, y, grid) && DecodeAt(gray, grid, y, viewRow, info)) {
                     found.push_back(info);
                     bands.push_back(QRect(info.rect.x(), info.rect.y(), info.rect.width(),
-                                          BandHeight(info.rect.height()) + 2));
+                                          BandHeight(info.rect.height(), info.bHasView) + 2));
                     break;
                 }
             }

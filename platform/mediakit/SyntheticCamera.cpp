@@ -251,9 +251,9 @@ void CSyntheticCamera::RenderInto(QImage& image, int64_t i64Ms, const PtzView& v
         p.setRenderHint(QPainter::Antialiasing, false);
     }
 
-    // Name and on-screen time below the stamp band, sized with the frame so that
+    // Name and on-screen time below the stamp band (with its view row), sized with the frame so that
     // they stay readable in a small tile; a long name gives way to the time.
-    const int iBand = FrameStamp::BandHeight(H);
+    const int iBand = FrameStamp::BandHeight(H, true);
     QFont font;
     font.setPixelSize(std::max(kMinCaptionPixels, std::min(H / kCaptionHeightFraction, W / kCaptionWidthFraction)));
     // Bold strokes survive a tile's nearest-pixel scaling; condensed keeps the line short.
@@ -276,7 +276,7 @@ void CSyntheticCamera::RenderInto(QImage& image, int64_t i64Ms, const PtzView& v
                strClock);
     p.end();
 
-    FrameStamp::Draw(image, image.rect(), m_iCameraID, i64Ms);
+    FrameStamp::Draw(image, image.rect(), m_iCameraID, i64Ms, view);
 }
 
 } // namespace MediaKit

@@ -1,5 +1,6 @@
 // korvane-stamp IMAGE...: prints the frame stamps found in each picture,
-// one line per stamp: "x,y,w,h camera=<id> ms=<milliseconds since 1970>".
+// one line per stamp: "x,y,w,h camera=<id> ms=<milliseconds since 1970>", then
+// "pan=<deg> tilt=<deg> zoom=<x>" for a frame rendered from a PTZ view.
 
 #include <mediakit/StampReader.h>
 
@@ -28,8 +29,11 @@ int main(int argc, char* argv[])
         for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(image)) {
             // With several files each line names its file first.
             const QByteArray prefix = argc > 2 ? (strPath + QStringLiteral(": ")).toLocal8Bit() : QByteArray();
-            std::printf("%s%d,%d,%d,%d camera=%d ms=%lld\n", prefix.constData(), stamp.rect.x(), stamp.rect.y(), stamp.rect.width(), stamp.rect.height(), stamp.iCameraID,
-                        static_cast<long long>(stamp.i64Ms));
+            std::printf("%s%d,%d,%d,%d camera=%d ms=%lld", prefix.constData(), stamp.rect.x(), stamp.rect.y(),
+                        stamp.rect.width(), stamp.rect.height(), stamp.iCameraID, static_cast<long long>(stamp.i64Ms));
+            if (stamp.bHasView)
+                std::printf(" pan=%.1f tilt=%.1f zoom=%.1f", stamp.view.dPan, stamp.view.dTilt, stamp.view.dZoom);
+            std::printf("\n");
         }
     }
     return iStatus;

@@ -20,6 +20,7 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <limits>
 #include <thread>
 
 using namespace MediaKit;
@@ -94,7 +95,30 @@ std::pair<int, int> DifferingRows(const QImage& a, const QImage& b, int iMinDiff
     return {iFirst, iLast};
 }
 
+// A stamp's view as the tool prints it, "none" without one.
+QString ViewText(const StampInfo& stamp)
+{
+    if (!stamp.bHasView)
+        return QStringLiteral("none");
+    return QString::asprintf("pan=%.1f tilt=%.1f zoom=%.1f", stamp.view.dPan, stamp.view.dTilt, stamp.view.dZoom);
+}
+
+QString ViewText(const PtzView& view)
+{
+    StampInfo stamp;
+    stamp.bHasView = true;
+    stamp.view = view;
+    return ViewText(stamp);
+}
+
+// How a picture gets its stamp: rendered from its view; a picture of no camera
+// stamped without one; a rendered frame stamped again without a view at another
+// instant, as the preview library stamps a played recording.
+enum Stamping { kRendered, kWithoutView, kRestamped };
+
 } // namespace
+
+Q_DECLARE_METATYPE(MediaKit::PtzView)
 
 class tst_MediaKit : public QObject
 {
@@ -106,6 +130,9 @@ private slots:
     void stampsOfSeveralTiles();
     void stampSurvivesSmallTiles_data();
     void stampSurvivesSmallTiles();
+    void viewReadsInManyPictures();
+    void damagedViewRowReadsNoView_data();
+    void damagedViewRowReadsNoView();
     void noStampWhereNoneIs_data();
     void noStampWhereNoneIs();
     void sceneShowsStampNameAndTime();
@@ -136,12 +163,43 @@ void tst_MediaKit::stampRoundTrip_data()
     QTest::addColumn<int>("quality");   // -1: no JPEG
     QTest::addColumn<int>("cameraID");
     QTest::addColumn<qint64>("ms");
+    QTest::addColumn<int>("stamping");
+    QTest::addColumn<PtzView>("view");
+    QTest::addColumn<QString>("expected"); // the view read back
 
-    QTest::newRow("720p as is") << QSize(1280, 720) << QSize(1280, 720) << -1 << 1 << qint64(kSomeInstant);
-    QTest::newRow("720p to 320x180, q75") << QSize(1280, 720) << QSize(320, 180) << 75 << 42 << qint64(kSomeInstant + 40);
-    QTest::newRow("1080p to 320x180, q75") << QSize(1920, 1080) << QSize(320, 180) << 75 << 16383 << qint64(1);
-    QTest::newRow("720p stretched to 400x300, q75") << QSize(1280, 720) << QSize(400, 300) << 75 << 7 << qint64(4398046511103LL);
-    QTest::newRow("640x360 enlarged, q60") << QSize(640, 360) << QSize(1000, 600) << 60 << 0 << qint64(kSomeInstant);
+    const QSize k720(1280, 720);
+    const QSize k1080(1920, 1080);
+    const qint64 t = kSomeInstant;
+    QTest::newRow("720p as is") << k720 << k720 << -1 << 1 << t << int(kRendered) << PtzView{30, 5, 1.5}
+                                << "pan=30.0 tilt=5.0 zoom=1.5";
+    QTest::newRow("720p to 320x180, q75") << k720 << QSize(320, 180) << 75 << 42 << t + 40 << int(kRendered)
+                                          << PtzView{12.3, -4, 2.5} << "pan=12.3 tilt=-4.0 zoom=2.5";
+    QTest::newRow("1080p to 320x180, q75") << k1080 << QSize(320, 180) << 75 << 16383 << qint64(1) << int(kRendered)
+                                           << PtzView{359.9, 90, 32} << "pan=359.9 tilt=90.0 zoom=32.0";
+    QTest::newRow("720p stretched to 400x300, q75") << k720 << QSize(400, 300) << 75 << 7 << qint64(4398046511103LL)
+                                                    << int(kRendered) << PtzView{0, -90, 1} << "pan=0.0 tilt=-90.0 zoom=1.0";
+    QTest::newRow("640x360 enlarged, q60") << QSize(640, 360) << QSize(1000, 600) << 60 << 0 << t << int(kRendered)
+                                           << PtzView{181.7, 0.1, 31.9} << "pan=181.7 tilt=0.1 zoom=31.9";
+    QTest::newRow("720p to 160x90, q75") << k720 << QSize(160, 90) << 75 << 5000 << t << int(kRendered)
+                                         << PtzView{0.1, -0.1, 1.1} << "pan=0.1 tilt=-0.1 zoom=1.1";
+    // Out of range: pan wraps, tilt and zoom are clamped, each rounded to a tenth.
+    QTest::newRow("wrapped and clamped, 320x180, q75") << k720 << QSize(320, 180) << 75 << 3 << t << int(kRendered)
+                                                       << PtzView{-12.34, 95, 40} << "pan=347.7 tilt=90.0 zoom=32.0";
+    QTest::newRow("pan rounds up to a full turn") << k720 << QSize(320, 180) << -1 << 3 << t << int(kRendered)
+                                                  << PtzView{359.96, -90.04, 0.5} << "pan=0.0 tilt=-90.0 zoom=1.0";
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    QTest::newRow("not finite, as the picture shows it") << k720 << QSize(320, 180) << 75 << 3 << t << int(kRendered)
+                                                         << PtzView{kNaN, kInf, -kInf} << "pan=0.0 tilt=0.0 zoom=1.0";
+    QTest::newRow("not finite, the other way") << k720 << k720 << -1 << 3 << t << int(kRendered)
+                                               << PtzView{-kInf, kNaN, kNaN} << "pan=0.0 tilt=0.0 zoom=1.0";
+    QTest::newRow("no view, 720p as is") << k720 << k720 << -1 << 11 << t << int(kWithoutView) << PtzView() << "none";
+    QTest::newRow("no view, 160x90, q75") << k720 << QSize(160, 90) << 75 << 11 << t << int(kWithoutView) << PtzView()
+                                          << "none";
+    QTest::newRow("stamped again without a view") << k720 << k720 << -1 << 12 << t << int(kRestamped)
+                                                  << PtzView{45, 10, 4} << "none";
+    QTest::newRow("stamped again without a view, 320x180, q75") << k1080 << QSize(320, 180) << 75 << 12 << t
+                                                                << int(kRestamped) << PtzView{270, -30, 8} << "none";
 }
 
 void tst_MediaKit::stampRoundTrip()
@@ -151,21 +209,43 @@ void tst_MediaKit::stampRoundTrip()
     QFETCH(int, quality);
     QFETCH(int, cameraID);
     QFETCH(qint64, ms);
+    QFETCH(int, stamping);
+    QFETCH(PtzView, view);
+    QFETCH(QString, expected);
 
     const CSyntheticCamera camera(cameraID, "Gate", source, 25);
-    QImage image = camera.Render(ms, PtzView{30, 5, 1.5});
+    QImage image;
+    if (stamping == kWithoutView) {
+        // A picture no camera rendered: nothing of a view row below the stamp.
+        image = QImage(source, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, source.width(), source.height());
+        gradient.setColorAt(0, Qt::white);
+        gradient.setColorAt(1, QColor(20, 40, 90));
+        painter.fillRect(image.rect(), gradient);
+        painter.end();
+        FrameStamp::Draw(image, image.rect(), cameraID, ms);
+    } else {
+        image = camera.Render(stamping == kRestamped ? ms - 60000 : ms, view);
+        if (stamping == kRestamped)
+            FrameStamp::Draw(image, image.rect(), cameraID, ms);
+    }
     image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (quality >= 0)
         image = JpegRoundTrip(image, quality);
 
-    const std::vector<StampInfo> stamps = CStampReader::Read(image);
-    QCOMPARE(int(stamps.size()), 1);
-    QCOMPARE(stamps[0].iCameraID, cameraID);
-    QCOMPARE(qint64(stamps[0].i64Ms), ms);
-    QVERIFY2(Near(stamps[0].rect.x(), 0, 0, 2) && Near(stamps[0].rect.y(), 0, 0, 2),
-             qPrintable(QStringLiteral("at %1,%2").arg(stamps[0].rect.x()).arg(stamps[0].rect.y())));
-    QVERIFY2(Near(stamps[0].rect.width(), shown.width(), 0.02) && Near(stamps[0].rect.height(), shown.height(), 0.05),
-             qPrintable(QStringLiteral("%1x%2").arg(stamps[0].rect.width()).arg(stamps[0].rect.height())));
+    // A reader that knows only the first two rows reads the same stamp, without the view.
+    for (const auto viewRow : {CStampReader::ViewRow::Read, CStampReader::ViewRow::Ignore}) {
+        const std::vector<StampInfo> stamps = CStampReader::Read(image, viewRow);
+        QCOMPARE(int(stamps.size()), 1);
+        QCOMPARE(stamps[0].iCameraID, cameraID);
+        QCOMPARE(qint64(stamps[0].i64Ms), ms);
+        QCOMPARE(ViewText(stamps[0]), viewRow == CStampReader::ViewRow::Read ? expected : QStringLiteral("none"));
+        QVERIFY2(Near(stamps[0].rect.x(), 0, 0, 2) && Near(stamps[0].rect.y(), 0, 0, 2),
+                 qPrintable(QStringLiteral("at %1,%2").arg(stamps[0].rect.x()).arg(stamps[0].rect.y())));
+        QVERIFY2(Near(stamps[0].rect.width(), shown.width(), 0.02) && Near(stamps[0].rect.height(), shown.height(), 0.05),
+                 qPrintable(QStringLiteral("%1x%2").arg(stamps[0].rect.width()).arg(stamps[0].rect.height())));
+    }
 }
 
 void tst_MediaKit::stampsOfSeveralTiles()
@@ -206,31 +286,32 @@ void tst_MediaKit::stampSurvivesSmallTiles_data()
     QTest::addColumn<int>("scaling");
     QTest::addColumn<bool>("grid");     // 2x2 tiles with 1 px borders, one tile 1 px off, as a preview dialog
     QTest::addColumn<int>("quality");   // -1: no JPEG
+    QTest::addColumn<PtzView>("view");  // of the first tile; the others turn and tilt the other way
 
     const QSize k720(1280, 720);
     const QSize k1080(1920, 1080);
     const QSize kThermal(640, 512);
-    QTest::newRow("720p, 160x90, fast") << k720 << QSize(160, 90) << int(kFast) << false << -1;
-    QTest::newRow("720p, 160x90, smooth, q75") << k720 << QSize(160, 90) << int(kSmooth) << false << 75;
-    QTest::newRow("1080p, 160x90, surface, q75") << k1080 << QSize(160, 90) << int(kSurface) << false << 75;
-    QTest::newRow("720p, 176x99, fast, q75") << k720 << QSize(176, 99) << int(kFast) << false << 75;
-    QTest::newRow("640x360, 170x96, fast") << QSize(640, 360) << QSize(170, 96) << int(kFast) << false << -1;
-    QTest::newRow("720p, 192x108, surface, q75") << k720 << QSize(192, 108) << int(kSurface) << false << 75;
-    QTest::newRow("1080p, 211x119, fast, q75") << k1080 << QSize(211, 119) << int(kFast) << false << 75;
-    QTest::newRow("1080p, 211x119, smooth surface") << k1080 << QSize(211, 119) << int(kSurfaceSmooth) << false << -1;
-    QTest::newRow("720p, 211x119, surface, q75") << k720 << QSize(211, 119) << int(kSurface) << false << 75;
-    QTest::newRow("1080p stretched to 211x200, surface") << k1080 << QSize(211, 200) << int(kSurface) << false << 75;
-    QTest::newRow("720p squeezed to 300x90, fast, q75") << k720 << QSize(300, 90) << int(kFast) << false << 75;
-    QTest::newRow("640x512 to 211x119, surface, q75") << kThermal << QSize(211, 119) << int(kSurface) << false << 75;
-    QTest::newRow("640x512 to 160x128, smooth, q75") << kThermal << QSize(160, 128) << int(kSmooth) << false << 75;
-    QTest::newRow("grid: 1080p, 211x119, surface, q75") << k1080 << QSize(211, 119) << int(kSurface) << true << 75;
-    QTest::newRow("grid: 1080p, 211x200, surface (the dialog)") << k1080 << QSize(211, 200) << int(kSurface) << true << -1;
-    QTest::newRow("grid: 720p, 211x119, smooth surface, q75") << k720 << QSize(211, 119) << int(kSurfaceSmooth) << true << 75;
-    QTest::newRow("grid: 720p, 160x90, fast, q75") << k720 << QSize(160, 90) << int(kFast) << true << 75;
-    QTest::newRow("grid: 720p, 160x90, smooth") << k720 << QSize(160, 90) << int(kSmooth) << true << -1;
-    QTest::newRow("grid: 1080p, 176x99, surface, q75") << k1080 << QSize(176, 99) << int(kSurface) << true << 75;
-    QTest::newRow("grid: 1080p, 226x127, surface") << k1080 << QSize(226, 127) << int(kSurface) << true << -1;
-    QTest::newRow("grid: 640x360, 170x96, fast, q75") << QSize(640, 360) << QSize(170, 96) << int(kFast) << true << 75;
+    QTest::newRow("720p, 160x90, fast") << k720 << QSize(160, 90) << int(kFast) << false << -1 << PtzView{0, 0, 1};
+    QTest::newRow("720p, 160x90, smooth, q75") << k720 << QSize(160, 90) << int(kSmooth) << false << 75 << PtzView{359.9, 90, 32};
+    QTest::newRow("1080p, 160x90, surface, q75") << k1080 << QSize(160, 90) << int(kSurface) << false << 75 << PtzView{12.3, -90, 2.5};
+    QTest::newRow("720p, 176x99, fast, q75") << k720 << QSize(176, 99) << int(kFast) << false << 75 << PtzView{0.1, -4, 1.1};
+    QTest::newRow("640x360, 170x96, fast") << QSize(640, 360) << QSize(170, 96) << int(kFast) << false << -1 << PtzView{180, 45.5, 16.7};
+    QTest::newRow("720p, 192x108, surface, q75") << k720 << QSize(192, 108) << int(kSurface) << false << 75 << PtzView{359.9, -90, 1};
+    QTest::newRow("1080p, 211x119, fast, q75") << k1080 << QSize(211, 119) << int(kFast) << false << 75 << PtzView{90.1, 0.1, 31.9};
+    QTest::newRow("1080p, 211x119, smooth surface") << k1080 << QSize(211, 119) << int(kSurfaceSmooth) << false << -1 << PtzView{0, 90, 32};
+    QTest::newRow("720p, 211x119, surface, q75") << k720 << QSize(211, 119) << int(kSurface) << false << 75 << PtzView{233.3, -12.7, 7.4};
+    QTest::newRow("1080p stretched to 211x200, surface") << k1080 << QSize(211, 200) << int(kSurface) << false << 75 << PtzView{1.5, 89.9, 1};
+    QTest::newRow("720p squeezed to 300x90, fast, q75") << k720 << QSize(300, 90) << int(kFast) << false << 75 << PtzView{300.8, -0.1, 3.3};
+    QTest::newRow("640x512 to 211x119, surface, q75") << kThermal << QSize(211, 119) << int(kSurface) << false << 75 << PtzView{45, 30, 9.9};
+    QTest::newRow("640x512 to 160x128, smooth, q75") << kThermal << QSize(160, 128) << int(kSmooth) << false << 75 << PtzView{0, -45, 32};
+    QTest::newRow("grid: 1080p, 211x119, surface, q75") << k1080 << QSize(211, 119) << int(kSurface) << true << 75 << PtzView{359.9, 90, 1};
+    QTest::newRow("grid: 1080p, 211x200, surface (the dialog)") << k1080 << QSize(211, 200) << int(kSurface) << true << -1 << PtzView{12.3, -4, 2.5};
+    QTest::newRow("grid: 720p, 211x119, smooth surface, q75") << k720 << QSize(211, 119) << int(kSurfaceSmooth) << true << 75 << PtzView{0.1, -89.9, 31.9};
+    QTest::newRow("grid: 720p, 160x90, fast, q75") << k720 << QSize(160, 90) << int(kFast) << true << 75 << PtzView{0, 0, 32};
+    QTest::newRow("grid: 720p, 160x90, smooth") << k720 << QSize(160, 90) << int(kSmooth) << true << -1 << PtzView{359.9, -90, 1.1};
+    QTest::newRow("grid: 1080p, 176x99, surface, q75") << k1080 << QSize(176, 99) << int(kSurface) << true << 75 << PtzView{77.7, 7.7, 7.7};
+    QTest::newRow("grid: 1080p, 226x127, surface") << k1080 << QSize(226, 127) << int(kSurface) << true << -1 << PtzView{123.4, 56.7, 8.9};
+    QTest::newRow("grid: 640x360, 170x96, fast, q75") << QSize(640, 360) << QSize(170, 96) << int(kFast) << true << 75 << PtzView{0, 90, 1};
 }
 
 void tst_MediaKit::stampSurvivesSmallTiles()
@@ -240,6 +321,7 @@ void tst_MediaKit::stampSurvivesSmallTiles()
     QFETCH(int, scaling);
     QFETCH(bool, grid);
     QFETCH(int, quality);
+    QFETCH(PtzView, view);
 
     // Surfaces paint at fractional places, each tile at another; the second tile sits
     // one pixel further right.
@@ -248,13 +330,18 @@ void tst_MediaKit::stampSurvivesSmallTiles()
     screen.fill(QColor(30, 30, 36));
     QPainter painter(&screen);
     std::vector<QRectF> places;
+    std::vector<PtzView> views;
     for (int i = 0; i < iTiles; ++i) {
         const double dOffset = scaling >= kSurface ? 0.1 + 0.3 * i : 0.0;
         const double x = 11 + dOffset + (i % 2) * (tile.width() + 1) + (i == 1 ? 1 : 0);
         const double y = 11 + dOffset + (i / 2) * (tile.height() + 1);
         places.emplace_back(x, y, tile.width(), tile.height());
         const CSyntheticCamera camera(i + 1, "Loading Bay", source, 25, i == 3);
-        DrawTile(painter, places.back(), camera.Render(kSomeInstant + 40 * i, PtzView{60.0 * i, 3, 1.0 + i}), scaling);
+        // Every tile another view, in whole tenths: from the first, pan on by 100 degrees
+        // a tile, tilt to the other side and zoom to the other end.
+        views.push_back(i % 2 ? PtzView{std::fmod(view.dPan + 100 * i, 360), 0.0 - view.dTilt, 33 - view.dZoom}
+                              : PtzView{std::fmod(view.dPan + 100 * i, 360), view.dTilt, view.dZoom});
+        DrawTile(painter, places.back(), camera.Render(kSomeInstant + 40 * i, views.back()), scaling);
     }
     if (grid) {
         // The borders between the tiles.
@@ -271,6 +358,7 @@ void tst_MediaKit::stampSurvivesSmallTiles()
     for (int i = 0; i < iTiles; ++i) {
         QCOMPARE(stamps[i].iCameraID, i + 1);
         QCOMPARE(qint64(stamps[i].i64Ms), kSomeInstant + 40 * i);
+        QCOMPARE(ViewText(stamps[i]), ViewText(views[i]));
         // The height comes from the stamp's rows, each whole pixels high in a fast-scaled tile.
         const QRect& got = stamps[i].rect;
         const QRect want = places[i].toRect();
@@ -278,6 +366,100 @@ void tst_MediaKit::stampSurvivesSmallTiles()
                      && Near(got.height(), want.height(), 0.05, FrameStamp::kRowFraction / 2),
                  qPrintable(QStringLiteral("tile %1: %2,%3 %4x%5").arg(i).arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
     }
+}
+
+void tst_MediaKit::viewReadsInManyPictures()
+{
+    // Pictures of every kind the tiles show, at random: sizes from 160x90 up, any aspect,
+    // each scaling, with and without JPEG 75, in views from end to end of each range.
+    const QSize sources[] = {{1280, 720}, {1920, 1080}, {640, 360}, {640, 512}};
+    // Cameras of each size kept alive, so the others share their scenery instead of painting it again.
+    std::vector<std::unique_ptr<CSyntheticCamera>> keep;
+    for (const QSize& source : sources)
+        keep.push_back(std::make_unique<CSyntheticCamera>(0, "", source, 25, source.height() == 512));
+    QRandomGenerator random(11);
+    constexpr int kPictures = 400;
+    int iWrong = 0;
+    for (int i = 0; i < kPictures; ++i) {
+        const QSize source = sources[random.bounded(int(std::size(sources)))];
+        const QSizeF tile(160 + random.bounded(260), 90 + random.bounded(150));
+        const int iScaling = random.bounded(4);
+        const bool bJpeg = random.bounded(2);
+        const PtzView view{random.bounded(3600) / 10.0, (random.bounded(1801) - 900) / 10.0,
+                           (10 + random.bounded(311)) / 10.0};
+        const int iCamera = random.bounded(FrameStamp::kMaxCameraID + 1);
+        const int64_t i64Ms = kSomeInstant + random.bounded(86400000);
+
+        QImage screen(tile.width() + 20, tile.height() + 20, QImage::Format_RGB32);
+        screen.fill(QColor(30, 30, 36));
+        QPainter painter(&screen);
+        DrawTile(painter, QRectF(QPointF(10 + random.bounded(10) / 10.0, 10 + random.bounded(10) / 10.0), tile),
+                 CSyntheticCamera(iCamera, "Car Park North", source, 25, source.height() == 512).Render(i64Ms, view),
+                 iScaling);
+        painter.end();
+        if (bJpeg)
+            screen = JpegRoundTrip(screen, 75);
+
+        const std::vector<StampInfo> stamps = CStampReader::Read(screen);
+        // A reader that knows only the first two rows: the view row below must not disturb it.
+        const std::vector<StampInfo> twoRows = CStampReader::Read(screen, CStampReader::ViewRow::Ignore);
+        if (stamps.size() != 1 || stamps[0].iCameraID != iCamera || stamps[0].i64Ms != i64Ms
+            || ViewText(stamps[0]) != ViewText(view) || twoRows.size() != 1 || twoRows[0].iCameraID != iCamera
+            || twoRows[0].i64Ms != i64Ms) {
+            qWarning("picture %d: %dx%d from %dx%d, scaling %d, JPEG %d, %s: read %d stamps, %s; %d in two rows", i,
+                     int(tile.width()), int(tile.height()), source.width(), source.height(), iScaling, int(bJpeg),
+                     qPrintable(ViewText(view)), int(stamps.size()),
+                     stamps.empty() ? "-" : qPrintable(ViewText(stamps[0])), int(twoRows.size()));
+            ++iWrong;
+        }
+    }
+    QCOMPARE(iWrong, 0);
+}
+
+void tst_MediaKit::damagedViewRowReadsNoView_data()
+{
+    QTest::addColumn<QList<int>>("cells");  // of the view row, turned over; none: the row greyed out
+    QTest::addColumn<QSize>("shown");
+
+    const QSize kAsIs(1280, 720);
+    const QSize kTile(211, 119);
+    QTest::newRow("one view cell") << QList<int>{10} << kAsIs;
+    QTest::newRow("one view cell, 211x119") << QList<int>{10} << kTile;
+    QTest::newRow("the guard cell") << QList<int>{FrameStamp::kViewGuardCell} << kAsIs;
+    QTest::newRow("one checksum cell") << QList<int>{FrameStamp::kCellsPerRow - 1} << kAsIs;
+    QTest::newRow("two neighbours, 211x119") << QList<int>{20, 21} << kTile;
+    QTest::newRow("a view cell and a checksum cell") << QList<int>{1, 35} << kAsIs;
+    QTest::newRow("greyed out") << QList<int>{} << kAsIs;
+    QTest::newRow("greyed out, 211x119") << QList<int>{} << kTile;
+}
+
+void tst_MediaKit::damagedViewRowReadsNoView()
+{
+    // The stamp itself still reads: its own checksum holds; the view is left out, not read wrong.
+    QFETCH(QList<int>, cells);
+    QFETCH(QSize, shown);
+    constexpr int W = 1280;
+    constexpr int H = 720;
+    QImage image = CSyntheticCamera(8, "Dock", QSize(W, H), 25).Render(kSomeInstant, PtzView{45, 10, 4});
+    QCOMPARE(ViewText(CStampReader::Read(image).at(0)), QStringLiteral("pan=45.0 tilt=10.0 zoom=4.0"));
+    const int y0 = FrameStamp::BandHeight(H);
+    const int y1 = FrameStamp::BandHeight(H, true);
+    QPainter painter(&image);
+    if (cells.isEmpty()) {
+        painter.fillRect(0, y0, W, y1 - y0, QColor(128, 128, 128));
+    } else {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        for (int iCell : cells)
+            painter.fillRect(iCell * W / FrameStamp::kCellsPerRow, y0, W / FrameStamp::kCellsPerRow, y1 - y0, Qt::white);
+    }
+    painter.end();
+    image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    const std::vector<StampInfo> stamps = CStampReader::Read(image);
+    QCOMPARE(int(stamps.size()), 1);
+    QCOMPARE(stamps[0].iCameraID, 8);
+    QCOMPARE(qint64(stamps[0].i64Ms), kSomeInstant);
+    QCOMPARE(ViewText(stamps[0]), QStringLiteral("none"));
 }
 
 void tst_MediaKit::noStampWhereNoneIs_data()
@@ -386,32 +568,43 @@ void tst_MediaKit::captionIsReadableInASmallTile_data()
 
 void tst_MediaKit::captionIsReadableInASmallTile()
 {
-    // In a 211x119 tile the name and the time are at least 9 px high, below the
-    // stamp (which still reads) and within the top fifth of the picture.
+    // In a 211x119 tile the caption's font is 10 px: the name ("Hg", top to tail) at
+    // least 9 px high and the time's figures 7, below the stamp and its view row (which
+    // still read) and within the top fifth of the picture.
     QFETCH(QSize, source);
     const QSize tile(211, 119);
     auto shown = [&tile](const QImage& frame) {
         return frame.scaled(tile, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
-    const QImage unnamed = shown(CSyntheticCamera(4, "", source, 25).Render(kSomeInstant));
-    const QImage named = shown(CSyntheticCamera(4, "Hg", source, 25).Render(kSomeInstant));
+    const PtzView view{123.4, -5.6, 7.8};
+    const QImage unnamed = shown(CSyntheticCamera(4, "", source, 25).Render(kSomeInstant, view));
+    const QImage named = shown(CSyntheticCamera(4, "Hg", source, 25).Render(kSomeInstant, view));
     // 10:59:59 against 11:00:00: every figure of the time changes.
     const int64_t i64Before = QDateTime(QDate(2026, 12, 26), QTime(10, 59, 59)).toMSecsSinceEpoch();
-    const QImage before = shown(CSyntheticCamera(4, "", source, 25).Render(i64Before));
-    const QImage after = shown(CSyntheticCamera(4, "", source, 25).Render(i64Before + 1000));
+    const QImage before = shown(CSyntheticCamera(4, "", source, 25).Render(i64Before, view));
+    const QImage after = shown(CSyntheticCamera(4, "", source, 25).Render(i64Before + 1000, view));
 
-    const int iStampBottom = FrameStamp::BandHeight(tile.height());
+    const int iStampBottom = FrameStamp::BandHeight(tile.height(), true);
     const int iTopFifth = tile.height() / 5;
+    struct Caption
+    {
+        std::pair<int, int> rows;
+        int iMinHeight;
+    };
     // The stamps of two instants differ too: the time is looked for below them.
-    for (const auto& rows : {DifferingRows(unnamed, named, 64), DifferingRows(before, after, 64, iStampBottom)}) {
+    for (const Caption& caption : {Caption{DifferingRows(unnamed, named, 64), 9},
+                                   Caption{DifferingRows(before, after, 64, iStampBottom), 7}}) {
+        const auto& rows = caption.rows;
         QVERIFY(rows.first >= 0);
-        QVERIFY2(rows.second - rows.first + 1 >= 9, qPrintable(QStringLiteral("%1 px high").arg(rows.second - rows.first + 1)));
+        QVERIFY2(rows.second - rows.first + 1 >= caption.iMinHeight,
+                 qPrintable(QStringLiteral("%1 px high").arg(rows.second - rows.first + 1)));
         QVERIFY2(rows.first >= iStampBottom && rows.second < iTopFifth,
                  qPrintable(QStringLiteral("rows %1 to %2").arg(rows.first).arg(rows.second)));
     }
     const auto stamps = CStampReader::Read(named);
     QCOMPARE(int(stamps.size()), 1);
     QCOMPARE(qint64(stamps[0].i64Ms), kSomeInstant);
+    QCOMPARE(ViewText(stamps[0]), ViewText(view));
 }
 
 void tst_MediaKit::ptzMovesThePicture()
@@ -421,7 +614,7 @@ void tst_MediaKit::ptzMovesThePicture()
     const CSyntheticCamera camera(2, "Mast", QSize(W, H), 25);
     const int64_t t = kSomeInstant;
     const QImage home = camera.Render(t, PtzView{0, 0, 1});
-    const int iBand = FrameStamp::BandHeight(H) + H / 12; // below the stamp and the text line
+    const int iBand = FrameStamp::BandHeight(H, true) + H / 12; // below the stamp and the text line
 
     // A pan of 9 degrees shifts the scene by a tenth of the width (90 degrees per view).
     const QImage panned = camera.Render(t, PtzView{9, 0, 1});
@@ -652,8 +845,11 @@ void tst_MediaKit::stampToolPrintsEveryStamp()
     QImage screen(660, 200, QImage::Format_RGB32);
     screen.fill(Qt::black);
     QPainter painter(&screen);
-    painter.drawImage(QRect(0, 10, 320, 180), CSyntheticCamera(5, "A", QSize(1280, 720), 25).Render(kSomeInstant));
-    painter.drawImage(QRect(330, 10, 320, 180), CSyntheticCamera(6, "B", QSize(1280, 720), 25).Render(kSomeInstant + 40));
+    painter.drawImage(QRect(0, 10, 320, 180), CSyntheticCamera(5, "A", QSize(1280, 720), 25).Render(kSomeInstant, PtzView{12.3, -4, 2.5}));
+    QImage unviewed(1280, 720, QImage::Format_RGB32);
+    unviewed.fill(QColor(70, 90, 60));
+    FrameStamp::Draw(unviewed, unviewed.rect(), 6, kSomeInstant + 40);
+    painter.drawImage(QRect(330, 10, 320, 180), unviewed);
     painter.end();
     const QString strShot = m_dir.filePath(QStringLiteral("shot.jpg"));
     QVERIFY(screen.save(strShot, "JPEG", 75));
@@ -665,18 +861,21 @@ void tst_MediaKit::stampToolPrintsEveryStamp()
     QStringList lines = QString::fromLocal8Bit(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
     QCOMPARE(lines.size(), 2);
-    const QRegularExpression line(QStringLiteral("^(\\d+),(\\d+),(\\d+),(\\d+) camera=(\\d+) ms=(\\d+)$"));
+    const QRegularExpression line(
+        QStringLiteral("^(\\d+),(\\d+),(\\d+),(\\d+) camera=(\\d+) ms=(\\d+)( pan=\\d+\\.\\d tilt=-?\\d+\\.\\d zoom=\\d+\\.\\d)?$"));
     const QRegularExpressionMatch first = line.match(lines[0]);
     QVERIFY2(first.hasMatch(), qPrintable(lines[0]));
     QVERIFY(first.captured(1).toInt() <= 2);
     QVERIFY(std::abs(first.captured(2).toInt() - 10) <= 2);
     QCOMPARE(first.captured(5).toInt(), 5);
     QCOMPARE(first.captured(6).toLongLong(), kSomeInstant);
+    QCOMPARE(first.captured(7), QStringLiteral(" pan=12.3 tilt=-4.0 zoom=2.5"));
     const QRegularExpressionMatch second = line.match(lines[1]);
     QVERIFY2(second.hasMatch(), qPrintable(lines[1]));
     QVERIFY(std::abs(second.captured(1).toInt() - 330) <= 2);
     QCOMPARE(second.captured(5).toInt(), 6);
     QCOMPARE(second.captured(6).toLongLong(), kSomeInstant + 40);
+    QVERIFY2(second.captured(7).isEmpty(), "a stamp without a view prints no view");
 
     // An unreadable file: a message and a failing exit, the readable ones still printed.
     const QString strBroken = m_dir.filePath(QStringLiteral("broken.png"));
