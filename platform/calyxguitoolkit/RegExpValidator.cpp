@@ -1,5 +1,7 @@
 #include "RegExpValidator.h"
 
+#include <algorithm>
+
 namespace CalyxGUIToolkit {
 
 namespace {
@@ -19,7 +21,17 @@ QRegularExpression PatternOf(int iKind)
     }
 }
 
+QRegularExpression PatternOfLength(int iLength)
+{
+    return QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]{0,%1}").arg(std::max(iLength, 0)));
+}
+
 } // namespace
+
+CRegExpValidator::CRegExpValidator(MaxLength length, QObject* pParent)
+    : QRegularExpressionValidator(PatternOfLength(length.iLength), pParent), m_iMaxLength(std::max(length.iLength, 0))
+{
+}
 
 CRegExpValidator::CRegExpValidator(int iKind, QObject* pParent)
     : QRegularExpressionValidator(PatternOf(iKind), pParent), m_iKind(iKind)
@@ -29,6 +41,11 @@ CRegExpValidator::CRegExpValidator(int iKind, QObject* pParent)
 int CRegExpValidator::GetKind() const
 {
     return m_iKind;
+}
+
+int CRegExpValidator::GetMaxLength() const
+{
+    return m_iMaxLength;
 }
 
 } // namespace CalyxGUIToolkit

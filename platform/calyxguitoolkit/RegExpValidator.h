@@ -14,12 +14,22 @@ public:
         KindFileName = 17,  // one file name: no path separator, no "..", none of \ / : * ? " < > |
     };
 
+    // A name of at most this many characters, without control characters.
+    struct MaxLength
+    {
+        int iLength = 0;
+    };
+
     explicit CRegExpValidator(int iKind, QObject* pParent = nullptr);
+    CRegExpValidator(MaxLength length, QObject* pParent = nullptr);
 
     int GetKind() const;
+    // The length limit of a MaxLength validator, -1 for a kind validator.
+    int GetMaxLength() const;
 
 private:
     int m_iKind = 0;
+    int m_iMaxLength = -1;
 };
 
 } // namespace CalyxGUIToolkit

@@ -3,6 +3,7 @@
 
 #include <gdi/Gdi.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -129,18 +130,29 @@ constexpr int kEagleEyePanoramicParam = 1177;
 // A fish-eye view's preset and patrol store.
 struct FishEyePresetInfo
 {
-    int iPresetID = 0;
-    std::string strName;
-    float fX = 0.f;
+    int iPresetID = 0;      // 0-based
+    float fX = 0.f;         // centre of the soft view, fractions of the picture
     float fY = 0.f;
     float fZoom = 1.f;
 };
+static_assert(sizeof(FishEyePresetInfo) == 16, "fish-eye preset record");
 
+// One point of a fish-eye patrol: a preset, then its dwell (seconds) and speed.
+struct FishEyeCruisePointInfo
+{
+    FishEyePresetInfo stPreset;
+    unsigned char byDwell = 0;
+    unsigned char bySpeed = 0;
+};
+static_assert(sizeof(FishEyeCruisePointInfo) == 20, "fish-eye patrol point");
+static_assert(offsetof(FishEyeCruisePointInfo, byDwell) == 16, "layout");
+static_assert(offsetof(FishEyeCruisePointInfo, bySpeed) == 17, "layout");
+
+// A patrol route (0-based id) and its points in order; a point with dwell and speed 0 is unset.
 struct FishEyeCruisePathInfo
 {
     int iPathID = 0;
-    std::string strName;
-    std::vector<int> vcPresetIDs;
+    std::vector<FishEyeCruisePointInfo> vcPoints;
 };
 
 } // namespace Lumivue

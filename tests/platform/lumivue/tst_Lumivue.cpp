@@ -1,6 +1,7 @@
 // The preview library stand-in: its thread, its callbacks, frames shown in a window, PTZ, url streams.
 
 #include <lumivue/FishEyePTZCtrlStream.h>
+#include <lumivue/FishEyeSimulation.h>
 #include <lumivue/PTZCtrlStream.h>
 #include <lumivue/PreviewICamera.h>
 #include <lumivue/PreviewObserver.h>
@@ -845,28 +846,78 @@ void tst_Lumivue::ptzStreamWithoutCameraFails()
     QCOMPARE(stream.GetManualDeicingStatus(), 1);
 }
 
+namespace {
+
+std::vector<int> RoutePresets(const FishEyeCruisePathInfo& path)
+{
+    std::vector<int> ids;
+    for (const FishEyeCruisePointInfo& point : path.vcPoints)
+        ids.push_back(point.byDwell == 0 && point.bySpeed == 0 ? -1 : point.stPreset.iPresetID);
+    return ids;
+}
+
+} // namespace
+
 void tst_Lumivue::fishEyePresetsAndPatrols()
 {
+    Simulation::ResetFishEyeStores();
+    const FishEyePresetInfo door{1, 0.1f, 0.2f, 2.f};
+    const FishEyePresetInfo hall{2, 0.5f, 0.5f, 1.f};
     CFishEyePTZCtrlStream stream;
-    QVERIFY(!stream.AddPreset(FishEyePresetInfo{1, "Door", 0.1f, 0.2f, 2.f}));
+    QVERIFY(!stream.AddPreset(door));
     stream.SetStream(Camera(2));
-    QVERIFY(stream.AddPreset(FishEyePresetInfo{1, "Door", 0.1f, 0.2f, 2.f}));
-    QVERIFY(stream.AddPreset(FishEyePresetInfo{2, "Hall", 0.5f, 0.5f, 1.f}));
-    QVERIFY(!stream.AddPresetToCruise(1, 9));
-    QVERIFY(stream.AddPresetToCruise(1, 1));
-    QVERIFY(stream.AddPresetToCruise(1, 2));
+    QVERIFY(stream.AddPreset(door));
+    QVERIFY(stream.AddPreset(hall));
+    QVERIFY(!stream.AddPreset(FishEyePresetInfo{CFishEyePTZCtrlStream::kMaxPresets, 0.f, 0.f, 1.f}));
+    QVERIFY(!stream.AddPresetToCruise(0, 0, FishEyePresetInfo{9, 0.f, 0.f, 1.f})); // not stored
+    QVERIFY(!stream.SetCruisePtDwell(0, 0, 5));                                  // no such point
+    for (int iPoint = 0; iPoint < 3; ++iPoint) {
+        QVERIFY(stream.AddPresetToCruise(0, iPoint, iPoint == 1 ? hall : door));
+        QVERIFY(stream.SetCruisePtDwell(0, iPoint, 5 + iPoint));
+        QVERIFY(stream.SetCruisePtSpeed(0, iPoint, 10));
+    }
+    QVERIFY(!stream.SetCruisePtSpeed(0, 0, 0));
+    QVERIFY(!stream.AddPresetToCruise(0, CFishEyePTZCtrlStream::kMaxCruisePoints, door));
     // Another stream on the same camera sees the same store.
     CFishEyePTZCtrlStream other;
     other.SetStream(Camera(2));
     std::vector<FishEyeCruisePathInfo> paths;
     QVERIFY(other.GetAllCruisePaths(paths));
     QCOMPARE(int(paths.size()), 1);
-    QCOMPARE(paths[0].vcPresetIDs, (std::vector<int>{1, 2}));
-    QVERIFY(other.RemovePreset(1));
-    QVERIFY(stream.GetAllCruisePaths(paths));
-    QCOMPARE(paths[0].vcPresetIDs, (std::vector<int>{2}));
-    QVERIFY(stream.RemovePresetFromCurisePt(1, 2));
-    QVERIFY(!stream.RemovePresetFromCurisePt(1, 2));
+    QCOMPARE(paths[0].iPathID, 0);
+    QCOMPARE(RoutePresets(paths[0]), (std::vector<int>{1, 2, 1}));
+    QCOMPARE(int(paths[0].vcPoints[2].byDwell), 7);
+    // Unsetting a middle point keeps the places of the others; the last one shortens the route.
+    QVERIFY(stream.RemovePresetFromCurisePt(0, 1));
+    QCOMPARE(RoutePresets(Simulation::FishEyeCruisePaths(2)[0]), (std::vector<int>{1, -1, 1}));
+    QVERIFY(stream.RemovePresetFromCurisePt(0, 2));
+    QCOMPARE(RoutePresets(Simulation::FishEyeCruisePaths(2)[0]), (std::vector<int>{1}));
+    QVERIFY(!stream.RemovePresetFromCurisePt(0, 2));
+    // A removed preset leaves the routes too.
+    QVERIFY(other.RemovePreset(door));
+    QVERIFY(!other.RemovePreset(door));
+    QVERIFY(Simulation::FishEyeCruisePaths(2)[0].vcPoints.empty());
+    std::vector<FishEyePresetInfo> presets;
+    QVERIFY(stream.GetAllPresets(presets));
+    QCOMPARE(int(presets.size()), 1);
+    QCOMPARE(presets[0].fX, 0.5f);
+    // Injected failures: once, with the device module and code; the call is journaled as failed.
+    Simulation::ClearPtzCalls();
+    Simulation::FailFishEyeCall(2, "AddPresetToCruise", 23);
+    QVERIFY(!stream.AddPresetToCruise(0, 0, hall));
+    int iModule = 0, iCode = 0;
+    Corvel::GetLastError(iModule, iCode);
+    QCOMPARE(iModule, int(PREVIEW_MODULE_DEVICE));
+    QCOMPARE(iCode, 23);
+    QVERIFY(stream.AddPresetToCruise(0, 0, hall));
+    const std::vector<Simulation::PtzCall> calls = Simulation::PtzCalls();
+    QCOMPARE(int(calls.size()), 2);
+    QCOMPARE(calls[0].strCall, std::string("AddPresetToCruise(0,0,2)"));
+    QVERIFY(!calls[0].bOk);
+    QVERIFY(calls[1].bOk);
+    QCOMPARE(calls[1].iCameraID, 2);
+    Simulation::ResetFishEyeStores();
+    QVERIFY(Simulation::FishEyePresets(2).empty());
 }
 
 void tst_Lumivue::cycleStepsThroughValidCameras()
