@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-class QDialog;
 class QKeyEvent;
 class QTimer;
 class QPushButton;
@@ -323,7 +322,7 @@ private:
     // The preset table's name of a preset; one without a row is named as the camera names it.
     QString PatrolPresetName(int iPreset) const;
     std::unique_ptr<CalyxGUIToolkit::CBaseDialogWithBottom> MakePatrolPointDialog(const QString& strTitle);
-    bool RunPatrolPointDialog(QDialog* pDialog, PatrolPoint& point);
+    bool RunPatrolPointDialog(CalyxGUIToolkit::CBaseDialogWithBottom* pDialog, PatrolPoint& point);
     const Lumivue::FishEyePresetInfo* FindFishEyePreset(int iPresetID) const;
     bool WritePatrolPoint(int iRow, const PatrolPoint& point, bool bBracket);
     bool ClearPatrolPoint(int iRow);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -417,15 +418,25 @@ std::unique_ptr<CalyxGUIToolkit::CBaseDialogWithBottom> CPTZControlWnd::MakePatr
 }
 
 // Runs the dialog until it ends otherwise than with OK or holds a dwell and a speed.
-bool CPTZControlWnd::RunPatrolPointDialog(QDialog* pDialog, PatrolPoint& point)
+bool CPTZControlWnd::RunPatrolPointDialog(CalyxGUIToolkit::CBaseDialogWithBottom* pDialog, PatrolPoint& point)
 {
-    while (pDialog->exec() == QDialog::Accepted) {
+    // The boxes are read as OK finds them: leaving a box puts its last value back.
+    QString strDwell;
+    QString strSpeed;
+    QPushButton* pOK = pDialog->GetOKBtn();
+    disconnect(pOK, &QPushButton::clicked, pDialog, &QDialog::accept);
+    connect(pOK, &QPushButton::clicked, pDialog, [&, pDialog] {
+        strDwell = m_pPatrolPointUi->m_pEditTime->text();
+        strSpeed = m_pPatrolPointUi->m_pEditSpeed->text();
         ReadPatrolPointDialog(point.strName, point.iPreset, point.iDwell, point.iSpeed);
-        if (m_pPatrolPointUi->m_pEditTime->text().isEmpty()) {
+        pDialog->accept();
+    });
+    while (pDialog->exec() == QDialog::Accepted) {
+        if (strDwell.isEmpty()) {
             Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(tr("Time can't be empty."), this);
             continue;
         }
-        if (m_pPatrolPointUi->m_pEditSpeed->text().isEmpty()) {
+        if (strSpeed.isEmpty()) {
             Tessarel::CInformationMgr::Instance()->ShowInformationAtScreenRightBottom(tr("Speed can't be empty."), this);
             continue;
         }
