@@ -201,6 +201,193 @@ Draw Indicator(bool bChecked, bool bHover)
     };
 }
 
+// ---- PTZ panel -------------------------------------------------------------
+
+// A filled arrow pointing at iDegrees (0 up, clockwise).
+Draw Pointer(int iDegrees)
+{
+    return [iDegrees](QPainter& p, const QColor& c) {
+        p.save();
+        p.translate(12, 12);
+        p.rotate(iDegrees);
+        p.fillPath([] {
+            QPainterPath path;
+            path.moveTo(0, -9);
+            path.lineTo(7, -1);
+            path.lineTo(2.5, -1);
+            path.lineTo(2.5, 8);
+            path.lineTo(-2.5, 8);
+            path.lineTo(-2.5, -1);
+            path.lineTo(-7, -1);
+            path.closeSubpath();
+            return path;
+        }(), c);
+        p.restore();
+    };
+}
+
+void Plus(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 12), QPointF(19, 12));
+    p.drawLine(QPointF(12, 5), QPointF(12, 19));
+}
+
+void Minus(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 12), QPointF(19, 12));
+}
+
+void Cross(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 6), QPointF(18, 18));
+    p.drawLine(QPointF(18, 6), QPointF(6, 18));
+}
+
+void Dot(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 2));
+    p.drawEllipse(QRectF(4, 4, 16, 16));
+    p.setBrush(c);
+    p.drawEllipse(QRectF(9, 9, 6, 6));
+}
+
+void Crosshair(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 2));
+    p.drawEllipse(QRectF(5, 5, 14, 14));
+    p.drawLine(QPointF(12, 2), QPointF(12, 8));
+    p.drawLine(QPointF(12, 16), QPointF(12, 22));
+    p.drawLine(QPointF(2, 12), QPointF(8, 12));
+    p.drawLine(QPointF(16, 12), QPointF(22, 12));
+}
+
+void Brackets(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 2));
+    p.drawPolyline(QPolygonF({QPointF(8, 4), QPointF(4, 4), QPointF(4, 20), QPointF(8, 20)}));
+    p.drawPolyline(QPolygonF({QPointF(16, 4), QPointF(20, 4), QPointF(20, 20), QPointF(16, 20)}));
+    p.setBrush(c);
+    p.drawEllipse(QRectF(10, 10, 4, 4));
+}
+
+void CircleArrow(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(4, 4, 16, 16), 90 * 16, 290 * 16);
+    p.setBrush(c);
+    p.drawPolygon(QPolygonF({QPointF(12, 1), QPointF(17, 4), QPointF(12, 7)}));
+}
+
+Draw Bulb(bool bOn)
+{
+    return [bOn](QPainter& p, const QColor& c) {
+        p.setPen(QPen(c, 2));
+        p.setBrush(bOn ? QBrush(QColor(0xff, 0xd8, 0x40)) : QBrush(Qt::NoBrush));
+        p.drawEllipse(QRectF(6, 3, 12, 12));
+        p.drawLine(QPointF(9, 18), QPointF(15, 18));
+        p.drawLine(QPointF(10, 21), QPointF(14, 21));
+    };
+}
+
+// A wiper arm at its left or right end of the sweep.
+Draw Wiper(bool bRight)
+{
+    return [bRight](QPainter& p, const QColor& c) {
+        p.setPen(QPen(c, 2));
+        p.drawArc(QRectF(2, 6, 20, 28), 30 * 16, 120 * 16);
+        p.setPen(QPen(c, 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12, 20), bRight ? QPointF(19, 7) : QPointF(5, 7));
+    };
+}
+
+Draw Snowflake(int iDegrees)
+{
+    return [iDegrees](QPainter& p, const QColor& c) {
+        p.save();
+        p.translate(12, 12);
+        p.rotate(iDegrees);
+        p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 3; ++i) {
+            p.drawLine(QPointF(0, -9), QPointF(0, 9));
+            p.rotate(60);
+        }
+        p.restore();
+    };
+}
+
+void Face(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 2));
+    p.drawEllipse(QRectF(5, 4, 14, 16));
+    p.setBrush(c);
+    p.drawEllipse(QRectF(8.5, 9, 2, 2));
+    p.drawEllipse(QRectF(13.5, 9, 2, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(9, 12, 6, 4), 200 * 16, 140 * 16);
+}
+
+void Tower(QPainter& p, const QColor& c)
+{
+    p.fillPath([] {
+        QPainterPath path;
+        path.moveTo(9, 21);
+        path.lineTo(10.5, 8);
+        path.lineTo(13.5, 8);
+        path.lineTo(15, 21);
+        path.closeSubpath();
+        return path;
+    }(), c);
+    p.setPen(QPen(c, 2));
+    p.drawLine(QPointF(9, 5), QPointF(15, 5));
+    p.drawLine(QPointF(3, 3), QPointF(7, 5));
+    p.drawLine(QPointF(21, 3), QPointF(17, 5));
+}
+
+void Loop(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 2));
+    p.drawEllipse(QRectF(3, 7, 18, 10));
+    p.setBrush(c);
+    p.drawEllipse(QRectF(10, 5, 4, 4));
+}
+
+void Iris(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 2));
+    p.drawEllipse(QRectF(3, 3, 18, 18));
+    p.drawEllipse(QRectF(8, 8, 8, 8));
+}
+
+void Play(QPainter& p, const QColor& c)
+{
+    p.setBrush(c);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(7, 4), QPointF(19, 12), QPointF(7, 20)}));
+}
+
+void Square(QPainter& p, const QColor& c)
+{
+    p.fillRect(QRectF(6, 6, 12, 12), c);
+}
+
+void Pencil(QPainter& p, const QColor& c)
+{
+    p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 18), QPointF(18, 6));
+    p.setPen(QPen(c, 2));
+    p.drawLine(QPointF(4, 21), QPointF(20, 21));
+}
+
+void RecordDot(QPainter& p, const QColor&)
+{
+    p.setBrush(QColor(0xe0, 0x3c, 0x31));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(6, 6, 12, 12));
+}
+
 struct Icon
 {
     QString strPath; // below :/CalyxDesk/
@@ -252,6 +439,33 @@ std::vector<Icon> Icons()
         icons.push_back({k + name + "_Sel_Hover.png", 16, color, Indicator(true, true)});
         icons.push_back({k + name + "_Unsel_Hover.png", 16, color, Indicator(false, true)});
     }
+
+    // The PTZ panel's buttons.
+    const QString ptz = QStringLiteral("PTZ/Images/Public/Component/PTZ/");
+    const std::pair<const char*, Draw> ptzIcons[] = {
+        {"PtzUp.png", Pointer(0)},          {"PtzUpRight.png", Pointer(45)},   {"PtzRight.png", Pointer(90)},
+        {"PtzDownRight.png", Pointer(135)}, {"PtzDown.png", Pointer(180)},     {"PtzDownLeft.png", Pointer(225)},
+        {"PtzLeft.png", Pointer(270)},      {"PtzUpLeft.png", Pointer(315)},   {"Middle.png", Dot},
+        {"AddSpeed.png", Plus},             {"MinusSpeed.png", Minus},         {"FocusDistance.png", Magnifier},
+        {"FoucusPoint.png", Crosshair},     {"Aperture.png", Iris},            {"Location.png", Crosshair},
+        {"OnekeyFocus.png", Brackets},      {"ResetMotor.png", CircleArrow},   {"LightOff.png", Bulb(false)},
+        {"LightOn.png", Bulb(true)},        {"WiperLeft.png", Wiper(false)},   {"WiperRight.png", Wiper(true)},
+        {"ManualTracking.png", Dot},        {"Menu.png", List},                {"cruise.png", Loop},
+        {"lighthouse.png", Tower},          {"Deicing.png", Snowflake(0)},     {"DeicingRight.png", Snowflake(30)},
+        {"FaceSnap.png", Face},
+    };
+    for (const auto& [name, draw] : ptzIcons)
+        icons.push_back({ptz + name, 24, grey, draw});
+    const QString toolbar = QStringLiteral("Toolbar/Images/Public/Control/Toolbar/");
+    icons.push_back({toolbar + "StartRun.png", 16, grey, Play});
+    icons.push_back({toolbar + "StopRun.png", 16, grey, Square});
+    icons.push_back({toolbar + "CloseDynamicAnalysis.png", 16, grey, Cross});
+    const QString icon = QStringLiteral("Icon/Images/Public/Icon/");
+    icons.push_back({icon + "Add.png", 16, grey, Plus});
+    icons.push_back({icon + "ModifySmall.png", 16, grey, Pencil});
+    icons.push_back({icon + "start.png", 16, grey, RecordDot});
+    icons.push_back({icon + "stop.png", 16, grey, Square});
+    icons.push_back({icon + "Remove.png", 16, grey, Minus});
     return icons;
 }
 

@@ -32,7 +32,12 @@ class ICamera;
 }
 
 namespace CalyxGUIToolkit {
+class CBaseDialogWithBottom;
 class CTableDelegate;
+} // namespace CalyxGUIToolkit
+
+namespace Lumivue {
+class CFishEyePTZCtrlStream;
 }
 
 namespace CalyxPlayWindow {
@@ -295,6 +300,33 @@ private:
     void SetButtonOnStyle(QPushButton* pButton, bool bOn);
     void SetButtonIcon(QPushButton* pButton, const QString& strIconName);
     void ResetAbilities();
+
+    // ---- preset, pattern and patrol tabs (PTZControlWndPresets.cpp, PTZControlWndPatrols.cpp) ----
+    // A patrol point as the point dialog gives it.
+    struct PatrolPoint
+    {
+        QString strName;
+        int iPreset = -1;
+        int iDwell = -1;
+        int iSpeed = -1;
+    };
+    // Preset rows shown: the device's count bounded by the name records, 300 on a cloud device.
+    int ShownPresetRows() const;
+    // The device's names of the preset rows into the name records.
+    bool ReadPresetNames();
+    // A stream on the fish-eye store of the bound camera (the store is kept per camera).
+    std::unique_ptr<Lumivue::CFishEyePTZCtrlStream> FishEyeStore() const;
+    int PatternId() const;
+    bool StopPatternRecording();
+    unsigned char PatrolRoute() const;
+    // The preset table's name of a preset; one without a row is named as the camera names it.
+    QString PatrolPresetName(int iPreset) const;
+    std::unique_ptr<CalyxGUIToolkit::CBaseDialogWithBottom> MakePatrolPointDialog(const QString& strTitle);
+    bool RunPatrolPointDialog(CalyxGUIToolkit::CBaseDialogWithBottom* pDialog, PatrolPoint& point);
+    const Lumivue::FishEyePresetInfo* FindFishEyePreset(int iPresetID) const;
+    bool WritePatrolPoint(int iRow, const PatrolPoint& point, bool bBracket);
+    bool ClearPatrolPoint(int iRow);
+    // ---- end of the preset, pattern and patrol tabs ----
 
     unsigned m_uPresetRows = kDefaultPresetRows;
     std::unique_ptr<Ui::CPTZControlClass> m_pUi;
