@@ -44,8 +44,8 @@ int PixelOf(const ScriptCoordinate& coordinate, int iExtent)
 
 QPoint LocalPoint(const QWidget* pWidget, const std::optional<ScriptPoint>& point)
 {
-    if (!point)
-        return pWidget->rect().center();
+    if (!point) // the middle, as 50% 50% gives it
+        return {pWidget->width() / 2, pWidget->height() / 2};
     return {PixelOf(point->x, pWidget->width()), PixelOf(point->y, pWidget->height())};
 }
 
@@ -104,6 +104,8 @@ CScriptRunner::CScriptRunner(std::vector<ScriptStep> steps, QWidget* pMainWindow
     : QObject(pParent), m_steps(std::move(steps)), m_pMainWindow(pMainWindow)
 {
     m_next.setSingleShot(true);
+    // A wait holds for at least its time: a held button is not let go early.
+    m_next.setTimerType(Qt::PreciseTimer);
     connect(&m_next, &QTimer::timeout, this, &CScriptRunner::RunAction);
     m_clock.start();
 }
