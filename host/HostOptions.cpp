@@ -11,7 +11,7 @@ bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QStr
         "Stand-in host application that loads the Korvane plug-in.\n"
         "SIGTERM, SIGINT and SIGHUP quit as --quit-after does: the log is written, --list-out too.\n"
         "Exit status: 0 done; 1 the host could not do its work (site, plug-in, replay, screenshot,\n"
-        "--list-out); 2 a bad command line; 3 the plug-in's alarm log failed (its Init failed, or it\n"
+        "--list-out, a script step); 2 a bad command line; 3 the plug-in's alarm log failed (its Init failed, or it\n"
         "logged a FATAL line or a database ERROR line): alarms may not have been logged."));
     parser.addHelpOption();
     const QCommandLineOption site(QStringLiteral("site"), QStringLiteral("Site description (JSON)."),
@@ -46,8 +46,12 @@ bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QStr
                                          QStringLiteral("Once the replay is done, open the preview of live-list row "
                                                         "ROW (0: the newest), as its preview icon does."),
                                          QStringLiteral("ROW"));
+    const QCommandLineOption script(QStringLiteral("script"),
+                                    QStringLiteral("Operator steps to run after the replay and --open-preview, "
+                                                   "one a line (see README.md)."),
+                                    QStringLiteral("FILE"));
     parser.addOptions({site, dataDir, plugin, screenshot, quitAfter, replay, replayInterval, rate, quitWhenIdle,
-                       listOut, latencyOut, openPreview});
+                       listOut, latencyOut, openPreview, script});
 
     if (!parser.parse(arguments)) {
         strError = parser.errorText() + QLatin1Char('\n') + parser.helpText();
@@ -78,6 +82,7 @@ bool HostOptions::Parse(const QStringList& arguments, HostOptions& options, QStr
     options.bQuitWhenIdle = parser.isSet(quitWhenIdle);
     options.strListOut = parser.value(listOut);
     options.strLatencyOut = parser.value(latencyOut);
+    options.strScript = parser.value(script);
     const std::pair<const QCommandLineOption*, int*> numbers[] = {{&replayInterval, &options.iReplayIntervalMs},
                                                                   {&rate, &options.iRate},
                                                                   {&openPreview, &options.iOpenPreviewRow}};

@@ -19,6 +19,7 @@ struct HostOptions
     QString strListOut;      // the live list's rows written here at exit
     int iOpenPreviewRow = -1; // live-list row whose preview opens after the replay; -1: none
     QString strLatencyOut;   // input latency of the live list and alarms sent, written here at exit
+    QString strScript;       // operator steps run after the replay and --open-preview
 
     // false with a message for the user in strError (usage included).
     static bool Parse(const QStringList& arguments, HostOptions& options, QString& strError);

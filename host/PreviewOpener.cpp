@@ -40,6 +40,8 @@ bool CPreviewOpener::Open(QWidget* pPage, int iRow, QString& strError)
         return false;
     }
     // The hook runs on the GUI thread; the first frame after opening starts the settle time.
+    m_bFramesSeen = false;
+    m_settle.stop();
     Lumivue::Simulation::SetFramePaintedHook(
         [this](const Lumivue::Simulation::FramePainted& painted) { OnFramePainted(painted.i64PaintedMs); });
     m_giveUp.start();

@@ -10,6 +10,8 @@
 #include "PluginHost.h"
 #include "PreviewOpener.h"
 #include "QuitSignals.h"
+#include "Screenshot.h"
+#include "ScriptRunner.h"
 
 #include "KorvaneGlobal.h"
 
@@ -43,13 +45,11 @@ int Fail(const QString& strMessage)
 
 bool WriteScreenshot(QWidget* pWindow, const QString& strPath)
 {
-    const QPixmap shot = pWindow->grab();
-    if (shot.isNull() || !shot.save(strPath, "PNG")) {
-        QTextStream(stderr) << "korvane-host: cannot write the screenshot " << strPath << '\n';
-        return false;
-    }
-    QTextStream(stdout) << "screenshot: " << QFileInfo(strPath).absoluteFilePath() << '\n';
-    return true;
+    QString strError;
+    if (WriteScreenshot(pWindow, strPath, strError))
+        return true;
+    QTextStream(stderr) << "korvane-host: " << strError << '\n';
+    return false;
 }
 
 // FILE-main.ext beside FILE.ext.
@@ -81,6 +81,12 @@ int main(int argc, char** argv)
     if (!HostOptions::Parse(QApplication::arguments(), options, strError)) {
         QTextStream(stderr) << strError;
         return strError.startsWith(QLatin1String("Usage")) ? 0 : 2;
+    }
+
+    std::vector<ScriptStep> script;
+    if (!options.strScript.isEmpty() && !COperatorScript::Load(options.strScript, script, strError)) {
+        QTextStream(stderr) << strError << '\n';
+        return 1;
     }
 
     if (!options.strDataDir.isEmpty()) {
@@ -130,6 +136,10 @@ int main(int argc, char** argv)
     }
 
     CPreviewOpener previewOpener;
+    // --open-preview and the script's open-preview step both open it here.
+    auto openPreview = [&](int iRow, QString& strOpenError) {
+        return previewOpener.Open(host.Page() ? host.Page()->GetWidget() : nullptr, iRow, strOpenError);
+    };
     // Every way to quit goes here: the same order, the same files written.
     auto quit = [&] {
         if (!options.strScreenshot.isEmpty()
@@ -140,6 +150,19 @@ int main(int argc, char** argv)
     QObject::connect(&quitSignals, &CQuitSignals::SignalQuitRequested, &app, [&](int iSignal) {
         QTextStream(stderr) << "korvane-host: " << CQuitSignals::Name(iSignal) << ", quitting\n";
         quit();
+    });
+
+    CScriptRunner runner(std::move(script), pWindow.get());
+    runner.SetPreviewHandler(openPreview);
+    // The PTZ panel comes with the PTZ dialog; until then the step says so.
+    QObject::connect(&runner, &CScriptRunner::SignalFinished, &app, [&](const QString& strScriptError) {
+        if (!strScriptError.isEmpty()) {
+            QTextStream(stderr) << strScriptError << '\n';
+            iExit = 1;
+            quit();
+        } else if (options.bQuitWhenIdle) {
+            quit();
+        }
     });
 
     CAlarmSource source;
@@ -164,7 +187,9 @@ int main(int argc, char** argv)
                             << iReached << " alarms a second and carries the rest over\n";
     });
     source.StartRandom(options.iRate);
-    if (options.bQuitWhenIdle) {
+    // With a script, idle is when the script has run.
+    const bool bScript = !options.strScript.isEmpty();
+    if (options.bQuitWhenIdle && !bScript) {
         // Every replayed alarm has reached the page, and its log task the
         // worker's queue, when the replay ends; Uninit at exit runs the queue
         // before it returns, so quitting now loses nothing.
@@ -181,19 +206,27 @@ int main(int argc, char** argv)
                                     << CPreviewOpener::kGiveUpMs << " ms\n";
                 iExit = 1;
             }
-            if (options.bQuitWhenIdle)
+            if (options.bQuitWhenIdle && !bScript)
                 quit();
         });
         QObject::connect(&source, &CAlarmSource::SignalReplayFinished, &app, [&] {
             QString strOpenError;
-            if (previewOpener.Open(host.Page() ? host.Page()->GetWidget() : nullptr, options.iOpenPreviewRow,
-                                   strOpenError))
-                return;
-            QTextStream(stderr) << "korvane-host: " << strOpenError << '\n';
-            iExit = 1;
-            if (options.bQuitWhenIdle)
-                quit();
+            if (!openPreview(options.iOpenPreviewRow, strOpenError)) {
+                QTextStream(stderr) << "korvane-host: " << strOpenError << '\n';
+                iExit = 1;
+                if (options.bQuitWhenIdle && !bScript) {
+                    quit();
+                    return;
+                }
+            }
+            if (bScript)
+                runner.Start();
         }, Qt::QueuedConnection);
+    } else if (bScript && !options.strReplayFile.isEmpty()) {
+        QObject::connect(&source, &CAlarmSource::SignalReplayFinished, &runner, &CScriptRunner::Start,
+                         Qt::QueuedConnection);
+    } else if (bScript) {
+        QTimer::singleShot(0, &runner, &CScriptRunner::Start);
     }
     if (!options.strScreenshot.isEmpty() && options.iQuitAfterMs < 0 && !options.bQuitWhenIdle) {
         QTimer::singleShot(1000, pWindow.get(), [&] {

@@ -17,6 +17,13 @@ HostRun Host(const QStringList& arguments)
     return RunHost(QStringLiteral(KORVANE_HOST_PATH), arguments);
 }
 
+void WriteFile(const QString& strPath, const QByteArray& content)
+{
+    QFile file(strPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
 constexpr int64_t kNowToleranceMs = 5000;
 // File times come from the kernel's coarse clock, which may lag the wall clock by a tick.
 constexpr int64_t kFileClockSlackMs = 20;
@@ -78,6 +85,60 @@ private slots:
         for (int iCamera : cameras)
             QVERIFY2(iCamera >= 1 && iCamera <= 3, qPrintable(QString::number(iCamera)));
         QCOMPARE(cameras, (std::set<int>{1, 2, 3}));
+    }
+
+    // The script opens the newest row's preview, unticks the alarm category
+    // (the live list then shows no row) and photographs the preview.
+    void runsAnOperatorScript()
+    {
+        QTemporaryDir dir;
+        const QString strReplay = dir.filePath(QStringLiteral("zone.cid"));
+        const QString strShot = dir.filePath(QStringLiteral("preview.png"));
+        const QString strList = dir.filePath(QStringLiteral("list.txt"));
+        WriteFile(strReplay, "123418181201002B\n");
+        const QString strScript = dir.filePath(QStringLiteral("steps.txt"));
+        WriteFile(strScript, QStringLiteral("# the newest alarm\nopen-preview 0\nclick main/m_pAlarmChBox 8 50%\n"
+                                            "screenshot %1 CAlarmHostPreview\n")
+                                 .arg(strShot)
+                                 .toUtf8());
+        const HostRun run = Host({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--replay"), strReplay,
+                                  QStringLiteral("--replay-interval"), QStringLiteral("10"),
+                                  QStringLiteral("--quit-when-idle"), QStringLiteral("--list-out"), strList,
+                                  QStringLiteral("--script"), strScript});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+        QVERIFY2(run.strOut.contains(QStringLiteral("screenshot: ") + QFileInfo(strShot).absoluteFilePath()),
+                 qPrintable(run.strOut));
+        QCOMPARE(QImage(strShot).size(), QSize(453, 460));
+        QFile list(strList);
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = list.readAll().split('\n');
+        QVERIFY2(lines.size() >= 2 && lines[0].startsWith("# Alarm(1)"), lines.value(0).constData());
+        // The box line and the header, then no row: the click unticked the category.
+        QCOMPARE(lines.size() - (lines.last().isEmpty() ? 1 : 0), 2);
+    }
+
+    void scriptErrorsStopTheHost_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bad line") << QByteArray("wait 10\n\nclick main/m_pAlarmChBox 5\n")
+                                  << QStringLiteral("script:3: a point takes X and Y");
+        QTest::newRow("no such widget") << QByteArray("wait 10\nclick main/NoSuchButton\nwait 100000\n")
+                                        << QStringLiteral("script:2: no widget NoSuchButton in main");
+        QTest::newRow("no PTZ panels yet") << QByteArray("ptz-panel 1\n") << QStringLiteral("script:1: ptz-panel is not available");
+    }
+
+    // Without --quit-when-idle too: the host ends with 1 instead of running on.
+    void scriptErrorsStopTheHost()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString strScript = dir.filePath(QStringLiteral("steps.txt"));
+        WriteFile(strScript, script);
+        const HostRun run = Host({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--script"), strScript});
+        QCOMPARE(run.iExit, 1);
+        QVERIFY2(run.strErr.contains(message), qPrintable(run.strErr));
     }
 
     void refusesBadInput_data()
