@@ -3,6 +3,7 @@
 #include "KorvaneGlobal.h"
 #include "ui_AlarmHostPreview.h"
 
+#include <ui/PTZ/PTZControlWnd.h>
 #include <ui/StreamPlayWindow.h>
 
 #include <calyxdesk/ICamera.h>
@@ -64,6 +65,8 @@ CAlarmHostPreview::CAlarmHostPreview(QWidget* pParent)
         m_arrTiles[size_t(i)] = pTile;
         m_arrUnavailable[size_t(i)] = pNotice;
     }
+    m_pPtzPanel = new CalyxPlayWindow::CPTZControlWnd(this, false, false, false);
+    m_pPtzPanel->hide();
 
     SetTitleDoubleClickEnable(true);
 
@@ -280,6 +283,10 @@ void CAlarmHostPreview::ForgetRemovedCameras(const QModelIndex& miRow)
             if (m_arrTileCameraID[size_t(i)] == iCameraID)
                 StopPane(i);
         }
+        // The panel goes with its camera, whether or not a tile shows it.
+        const calyxdesk::ICamera* pBound = m_pPtzPanel->GetCamera();
+        if (pBound && pBound->GetCameraID() == iCameraID)
+            m_pPtzPanel->SetCamera(nullptr, std::string());
     }
     const QAbstractItemModel* pModel = miRow.model();
     for (int iChild = 0; iChild < pModel->rowCount(miRow); ++iChild)

@@ -25,6 +25,7 @@ class CToolButton;
 }
 
 namespace CalyxPlayWindow {
+class CPTZControlWnd;
 class CStreamPlayWindow;
 }
 
@@ -68,6 +69,7 @@ public:
     // Whether any tile shows live video.
     bool IsAnyPaneRunning() const;
     QWidget* PreviewFrame() const;
+    CalyxPlayWindow::CPTZControlWnd* PtzPanel() const { return m_pPtzPanel; }
     CAlarmHostLiveViewPlaybackPlugin* PlaybackPlugin() const { return m_pPlaybackPlugin.get(); }
 
 public slots:
@@ -95,6 +97,8 @@ private:
     std::array<int, kTileCount> m_arrTileCameraID{{-1, -1, -1, -1}};
     std::vector<int> m_vecCameraID;
     CalyxGUIToolkit::CToolButton* m_pSizeBtn = nullptr;
+    // Hidden: the tiles' on-screen PTZ commands the camera through it.
+    CalyxPlayWindow::CPTZControlWnd* m_pPtzPanel = nullptr;
     QPointer<Tessarel::CLogicModel> m_pGroupModel;
 };
 

@@ -88,6 +88,8 @@ QByteArray CameraSiteJson(const CameraSite& site)
                         .toUtf8();
         if (site.iFps > 0)
             json += QStringLiteral(R"(, "fps": %1)").arg(site.iFps).toUtf8();
+        if (site.bPtz)
+            json += R"(, "ptz": true)";
         json += " }";
     }
     return json + "] }";

@@ -47,6 +47,7 @@ struct CameraSite
     bool bOneDevice = false;
     QSize mediaSize;
     int iFps = 0;
+    bool bPtz = false;
 };
 QByteArray CameraSiteJson(const CameraSite& site);
 bool LoadCameraSite(const CameraSite& site);

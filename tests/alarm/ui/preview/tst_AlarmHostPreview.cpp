@@ -6,6 +6,7 @@
 #include <ui/AlarmHostPreview.h>
 
 #include <controller/LiveView/LiveViewController.h>
+#include <ui/PTZ/PTZControlWnd.h>
 #include <ui/StreamPlayWindow.h>
 
 #include <calyxdesk/Simulation.h>
@@ -84,6 +85,8 @@ private slots:
     void liveAdapterFindsCamerasOfTheGroupModel();
     void removedCamerasStopTheirPanes_data();
     void removedCamerasStopTheirPanes();
+    void removedCameraUnbindsThePtzPanel_data();
+    void removedCameraUnbindsThePtzPanel();
 };
 
 void TestAlarmHostPreview::initTestCase()
@@ -316,6 +319,49 @@ void TestAlarmHostPreview::removedCamerasStopTheirPanes()
         QCOMPARE(dlg.Tile(i)->Controller()->IsPreview(), !bStopped);
         QCOMPARE(dlg.TileCameraID(i), bStopped ? -1 : i + 1);
     }
+    dlg.close();
+    QVERIFY(HostSim::LoadSite(kSite));
+}
+
+void TestAlarmHostPreview::removedCameraUnbindsThePtzPanel_data()
+{
+    QTest::addColumn<int>("boundCamera");
+    QTest::addColumn<QString>("removedGroup");
+    QTest::addColumn<int>("removedRow");
+    QTest::addColumn<bool>("unbound");
+    QTest::newRow("the bound camera, shown in a tile") << 2 << "{dev-1}" << 1 << true;
+    QTest::newRow("another camera") << 2 << "{dev-1}" << 0 << false;
+    QTest::newRow("the bound camera's whole device") << 3 << "{dev-1}" << -1 << true;
+    QTest::newRow("the bound camera, in no tile") << kRecorderCamera << "{dev-2}" << 0 << true;
+}
+
+void TestAlarmHostPreview::removedCameraUnbindsThePtzPanel()
+{
+    QFETCH(int, boundCamera);
+    QFETCH(QString, removedGroup);
+    QFETCH(int, removedRow);
+    QFETCH(bool, unbound);
+    QVERIFY(HostSim::LoadSite(kSite));
+    QWidget page;
+    CAlarmHostPreview dlg(&page);
+    CalyxPlayWindow::CPTZControlWnd* pPanel = dlg.PtzPanel();
+    QVERIFY(pPanel);
+    QCOMPARE(pPanel->parentWidget(), &dlg);
+    dlg.SetCameras(FirstCameras(4));
+    dlg.ShowNormalSize();
+    QVERIFY(!pPanel->isVisible());
+    calyxdesk::ICamera* pCamera = HostSim::FindCamera(boundCamera);
+    QVERIFY(pPanel->SetCamera(pCamera, std::string()));
+    QCOMPARE(pPanel->GetCamera(), pCamera);
+
+    Tessarel::CLogicModel* pModel = HostSim::EncodeGroupModel();
+    const QModelIndex miGroup = DeviceGroup(*pModel, qPrintable(removedGroup));
+    QVERIFY(miGroup.isValid());
+    if (removedRow < 0)
+        QVERIFY(pModel->removeRow(miGroup.row()));
+    else
+        QVERIFY(pModel->removeRow(removedRow, miGroup));
+    QCOMPARE(pPanel->GetCamera(), unbound ? nullptr : pCamera);
     dlg.close();
     QVERIFY(HostSim::LoadSite(kSite));
 }
