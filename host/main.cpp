@@ -9,6 +9,7 @@
 #include "LogFailureWatch.h"
 #include "PluginHost.h"
 #include "PreviewOpener.h"
+#include "PtzPanels.h"
 #include "QuitSignals.h"
 #include "Screenshot.h"
 #include "ScriptRunner.h"
@@ -154,7 +155,10 @@ int main(int argc, char** argv)
 
     CScriptRunner runner(std::move(script), pWindow.get());
     runner.SetPreviewHandler(openPreview);
-    // The PTZ panel comes with the PTZ dialog; until then the step says so.
+    CHostPtzPanels ptzPanels(pWindow.get());
+    runner.SetPtzPanelHandler([&](int iCameraID, QString& strPanelError) {
+        return ptzPanels.Show(iCameraID, strPanelError);
+    });
     QObject::connect(&runner, &CScriptRunner::SignalFinished, &app, [&](const QString& strScriptError) {
         if (!strScriptError.isEmpty()) {
             QTextStream(stderr) << strScriptError << '\n';

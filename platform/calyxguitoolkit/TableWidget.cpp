@@ -2,6 +2,7 @@
 
 #include "TableDelegate.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
 
 namespace CalyxGUIToolkit {
@@ -9,6 +10,11 @@ namespace CalyxGUIToolkit {
 CTableWidget::CTableWidget(QWidget* pParent) : QTableWidget(pParent)
 {
     RegisterItemDataRoleMetaType();
+    // The toolkit's tables are lists with their own number column, rows of one line.
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    horizontalHeader()->setStretchLastSection(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
 void CTableWidget::mousePressEvent(QMouseEvent* pEvent)

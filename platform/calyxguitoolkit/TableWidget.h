@@ -13,6 +13,8 @@ class CTableWidget : public QTableWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kRowHeight = 22;
+
     explicit CTableWidget(QWidget* pParent = nullptr);
 
 signals:

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <set>
 #include <QTemporaryDir>
+#include <cmath>
+#include <optional>
 #include <QtTest>
 
 namespace {
@@ -117,6 +119,73 @@ private slots:
         QCOMPARE(lines.size() - (lines.last().isEmpty() ? 1 : 0), 2);
     }
 
+    // An operator steers camera 1 of the preview through its PTZ panel: holds right,
+    // saves the view as the first preset, moves away up and left, calls the preset.
+    // Each screenshot's stamp of camera 1 tells where the tile looked.
+    void steersACameraThroughItsPtzPanel()
+    {
+        QTemporaryDir dir;
+        const QString strReplay = dir.filePath(QStringLiteral("zone.cid"));
+        WriteFile(strReplay, "123418181201002B\n");
+        const QStringList shots = {dir.filePath(QStringLiteral("start.png")), dir.filePath(QStringLiteral("right.png")),
+                                   dir.filePath(QStringLiteral("away.png")), dir.filePath(QStringLiteral("back.png"))};
+        const QString strPanelShot = dir.filePath(QStringLiteral("panel.png"));
+        const QString strScript = dir.filePath(QStringLiteral("steps.txt"));
+        WriteFile(strScript, QStringLiteral("open-preview 0\n"
+                                            "wait 600\n"
+                                            "screenshot %1 CAlarmHostPreview\n"
+                                            "ptz-panel 1\n"
+                                            "press CPTZControlDialog/m_pBtnRight\n"
+                                            "wait 1500\n"
+                                            "release CPTZControlDialog/m_pBtnRight\n"
+                                            "wait 600\n"
+                                            "screenshot %2 CAlarmHostPreview\n"
+                                            "# the first preset row, Setting, a name\n"
+                                            "click CPTZControlDialog/m_pTreeViewPreset 60 8\n"
+                                            "click CPTZControlDialog/m_pBtnPresetEdit\n"
+                                            "type CInputPresetInfoDlg/m_pEditName Gate\n"
+                                            "key CInputPresetInfoDlg/m_pEditName Return\n"
+                                            "press CPTZControlDialog/m_pBtnLeftUp\n"
+                                            "wait 1000\n"
+                                            "release CPTZControlDialog/m_pBtnLeftUp\n"
+                                            "wait 600\n"
+                                            "screenshot %3 CAlarmHostPreview\n"
+                                            "click CPTZControlDialog/m_pTreeViewPreset 60 8\n"
+                                            "click CPTZControlDialog/m_pBtnPresetRun\n"
+                                            "wait 1200\n"
+                                            "screenshot %4 CAlarmHostPreview\n"
+                                            "screenshot %5 CPTZControlDialog\n")
+                                 .arg(shots[0], shots[1], shots[2], shots[3], strPanelShot)
+                                 .toUtf8());
+        const HostRun run = Host({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--replay"), strReplay,
+                                  QStringLiteral("--replay-interval"), QStringLiteral("10"),
+                                  QStringLiteral("--quit-when-idle"), QStringLiteral("--script"), strScript});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+
+        std::vector<MediaKit::PtzView> views;
+        for (const QString& strShot : shots) {
+            std::optional<MediaKit::PtzView> view;
+            for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(QImage(strShot)))
+                if (stamp.iCameraID == 1 && stamp.bHasView)
+                    view = stamp.view;
+            QVERIFY2(view, qPrintable(strShot));
+            views.push_back(*view);
+        }
+        constexpr double kHeldDegrees = 10.0;
+        constexpr double kPresetTolerance = 0.5;
+        const double dRight = std::remainder(views[1].dPan - views[0].dPan, 360.0);
+        QVERIFY2(dRight > kHeldDegrees, qPrintable(QString::number(dRight)));
+        QCOMPARE(views[1].dTilt, views[0].dTilt);
+        const double dLeft = std::remainder(views[2].dPan - views[1].dPan, 360.0);
+        QVERIFY2(dLeft < -kHeldDegrees / 2 && views[2].dTilt > views[1].dTilt, qPrintable(QString::number(dLeft)));
+        QVERIFY(std::abs(std::remainder(views[3].dPan - views[1].dPan, 360.0)) <= kPresetTolerance);
+        QVERIFY(std::abs(views[3].dTilt - views[1].dTilt) <= kPresetTolerance);
+
+        // The panel as the operator saw it, at the dialog's fixed size.
+        const QImage panel(strPanelShot);
+        QCOMPARE(panel.size(), QSize(215, 390));
+    }
+
     void scriptErrorsStopTheHost_data()
     {
         QTest::addColumn<QByteArray>("script");
@@ -125,7 +194,8 @@ private slots:
                                   << QStringLiteral("script:3: a point takes X and Y");
         QTest::newRow("no such widget") << QByteArray("wait 10\nclick main/NoSuchButton\nwait 100000\n")
                                         << QStringLiteral("script:2: no widget NoSuchButton in main");
-        QTest::newRow("no PTZ panels yet") << QByteArray("ptz-panel 1\n") << QStringLiteral("script:1: ptz-panel is not available");
+        QTest::newRow("PTZ panel of no camera") << QByteArray("ptz-panel 99\n")
+                                                << QStringLiteral("script:1: the site has no camera 99");
     }
 
     // Without --quit-when-idle too: the host ends with 1 instead of running on.
