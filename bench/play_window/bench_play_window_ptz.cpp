@@ -62,6 +62,7 @@ constexpr int kFrameWaitMs = 5000;
 using KorvaneBench::EnvInt;
 using KorvaneBench::Fail;
 using KorvaneBench::Median;
+using KorvaneBench::Percentile;
 
 const int g_iCycles = EnvInt("KORVANE_BENCH_PTZ_CYCLES", 40);
 
@@ -74,19 +75,10 @@ struct Shown
     double dTilt = 0.0;
 };
 
-double PanDelta(double a, double b)
-{
-    double d = std::fmod(b - a, 360.0);
-    if (d > 180.0)
-        d -= 360.0;
-    if (d <= -180.0)
-        d += 360.0;
-    return d;
-}
-
 bool Differs(const Shown& a, const Shown& b)
 {
-    return std::abs(PanDelta(a.dPan, b.dPan)) > kStillDegrees || std::abs(a.dTilt - b.dTilt) > kStillDegrees;
+    return std::abs(MediaKit::PanDifference(a.dPan, b.dPan)) > kStillDegrees
+           || std::abs(a.dTilt - b.dTilt) > kStillDegrees;
 }
 
 // The frames painted into one tile with the view their stamps show. The tile is grabbed
@@ -264,7 +256,7 @@ void MeasureMoves(benchmark::State& state, Run& run, const Move& move)
             bOk = false;
             break;
         }
-        const double dMoved = PanDelta(pStill->dPan, frames.back().dPan);
+        const double dMoved = MediaKit::PanDifference(pStill->dPan, frames.back().dPan);
         if ((iCommand == MediaKit::PtzCode::kRight) != (dMoved > 0)) {
             Fail(state, "the picture moved the wrong way");
             bOk = false;
@@ -334,9 +326,9 @@ void Print(const char* pName, const Run& run)
     std::printf("  %s: %d moves; press to first moved frame shown: median %.0f ms, p90 %.0f ms, max %.0f ms;"
                 " release to last moving frame shown: median %.0f ms, p90 %.0f ms, max %.0f ms;"
                 " %lld frames shown, %lld not read (replaced before the grab)\n",
-                pName, run.iCycles, Median(run.startMs), KorvaneBench::Percentile(run.startMs, 0.9),
-                KorvaneBench::Percentile(run.startMs, 1.0), Median(run.stopMs), KorvaneBench::Percentile(run.stopMs, 0.9),
-                KorvaneBench::Percentile(run.stopMs, 1.0), static_cast<long long>(run.i64Frames),
+                pName, run.iCycles, Median(run.startMs), Percentile(run.startMs, 0.9),
+                Percentile(run.startMs, 1.0), Median(run.stopMs), Percentile(run.stopMs, 0.9),
+                Percentile(run.stopMs, 1.0), static_cast<long long>(run.i64Frames),
                 static_cast<long long>(run.i64Unread));
 }
 

@@ -4,6 +4,8 @@
 // grows to the right, tilt grows upwards, zoom grows inwards. Header only, so the
 // device stand-in can use it without the media library.
 
+#include <cmath>
+
 namespace MediaKit {
 
 namespace PtzCode {
@@ -62,6 +64,18 @@ constexpr bool IsPtzMove(int iCommand)
 {
     PtzDirection direction;
     return FindPtzDirection(iCommand, direction);
+}
+
+// The shortest signed turn from one pan to another, in degrees: -180 (exclusive) to 180.
+template <typename T>
+T PanDifference(T from, T to)
+{
+    T delta = std::fmod(to - from, T(360));
+    if (delta > T(180))
+        delta -= T(360);
+    if (delta <= T(-180))
+        delta += T(360);
+    return delta;
 }
 
 } // namespace MediaKit

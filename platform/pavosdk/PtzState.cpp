@@ -36,17 +36,6 @@ float WrapPan(float fPan)
     return fPan < 0 ? fPan + 360.f : fPan;
 }
 
-// Shortest signed way from a to b on the pan circle.
-float PanDelta(float fFrom, float fTo)
-{
-    float fDelta = std::fmod(fTo - fFrom, 360.f);
-    if (fDelta > 180.f)
-        fDelta -= 360.f;
-    if (fDelta <= -180.f)
-        fDelta += 360.f;
-    return fDelta;
-}
-
 void Clamp(Simulation::PtzPosition& pos)
 {
     pos.fPan = WrapPan(pos.fPan);
@@ -286,7 +275,8 @@ bool CPtzState::NextPatrolPoint()
         m_iPatrolPoint = iPoint;
         m_from = m_pos;
         m_to = m_presets[point.wPreset].pos;
-        const float fWay = std::max(std::fabs(PanDelta(m_from.fPan, m_to.fPan)), std::fabs(m_to.fTilt - m_from.fTilt));
+        const float fWay = std::max(std::fabs(MediaKit::PanDifference(m_from.fPan, m_to.fPan)),
+                                    std::fabs(m_to.fTilt - m_from.fTilt));
         const int iSpeed = std::max<int>(point.bySpeed, 1);
         m_dTransitTotal = fWay / (kPatrolDegreesPerSpeed * iSpeed);
         m_dPhaseLeft = m_dTransitTotal;
@@ -304,7 +294,7 @@ void CPtzState::AdvancePatrol(double dSeconds)
         dSeconds -= dStep;
         if (m_bTransit) {
             const float f = m_dTransitTotal > 0 ? static_cast<float>(1.0 - m_dPhaseLeft / m_dTransitTotal) : 1.f;
-            m_pos.fPan = WrapPan(m_from.fPan + PanDelta(m_from.fPan, m_to.fPan) * f);
+            m_pos.fPan = WrapPan(m_from.fPan + MediaKit::PanDifference(m_from.fPan, m_to.fPan) * f);
             m_pos.fTilt = m_from.fTilt + (m_to.fTilt - m_from.fTilt) * f;
             m_pos.fZoom = m_from.fZoom + (m_to.fZoom - m_from.fZoom) * f;
             if (m_dPhaseLeft <= 0) {

@@ -41,6 +41,9 @@ const QString kOffStyle =
 constexpr int kLightBlinkMs = 500;
 constexpr int kWiperBlinkMs = 500;
 constexpr int kDeicingBlinkMs = 50;
+constexpr CalyxPlayWindow::CPTZControlWnd::BlinkIcons kLightIcons{"LightOn.png", "LightOff.png"};
+constexpr CalyxPlayWindow::CPTZControlWnd::BlinkIcons kWiperIcons{"WiperRight.png", "WiperLeft.png"};
+constexpr CalyxPlayWindow::CPTZControlWnd::BlinkIcons kDeicingIcons{"Deicing.png", "DeicingRight.png"};
 constexpr int kPatrolNumberColumnWidth = 30;
 constexpr int kNoLogin = -1;
 constexpr int kDeicingHeating = 1;
@@ -801,47 +804,43 @@ bool CPTZControlWnd::ControlWiper(const std::string& strChannelKey)
     return true;
 }
 
-void CPTZControlWnd::UpdateLightIcon()
+void CPTZControlWnd::ShowBlinking(QPushButton* pButton, QTimer* pTimer, bool bOn, const BlinkIcons& icons,
+                                  int iBlinkMs, bool bRestartPhase)
 {
-    QPushButton* pButton = m_pUi->m_pBtnLight;
-    if (m_pPTZControl->IsLightOn()) {
-        pButton->setCheckable(false);
-        SetButtonIcon(pButton, QStringLiteral("LightOn.png"));
+    if (bOn) {
+        if (bRestartPhase)
+            pButton->setCheckable(false);
+        SetButtonIcon(pButton, QLatin1String(icons.pOn));
         SetButtonOnStyle(pButton, true);
-        m_pLightTimer->start(kLightBlinkMs);
+        pTimer->start(iBlinkMs);
     } else {
-        m_pLightTimer->stop();
-        SetButtonIcon(pButton, QStringLiteral("LightOff.png"));
+        pTimer->stop();
+        SetButtonIcon(pButton, QLatin1String(icons.pOff));
         SetButtonOnStyle(pButton, false);
     }
+}
+
+void CPTZControlWnd::FlipBlinking(QPushButton* pButton, const BlinkIcons& icons)
+{
+    // The checkable bit is the phase of the alternation.
+    const bool bShowOn = pButton->isCheckable();
+    pButton->setCheckable(!bShowOn);
+    SetButtonIcon(pButton, QLatin1String(bShowOn ? icons.pOn : icons.pOff));
+}
+
+void CPTZControlWnd::UpdateLightIcon()
+{
+    ShowBlinking(m_pUi->m_pBtnLight, m_pLightTimer, m_pPTZControl->IsLightOn(), kLightIcons, kLightBlinkMs, true);
 }
 
 void CPTZControlWnd::UpdateWiperIcon()
 {
-    QPushButton* pButton = m_pUi->m_pBtnWiper;
-    if (m_pPTZControl->IsWiperOn()) {
-        pButton->setCheckable(false);
-        SetButtonIcon(pButton, QStringLiteral("WiperRight.png"));
-        SetButtonOnStyle(pButton, true);
-        m_pWiperTimer->start(kWiperBlinkMs);
-    } else {
-        m_pWiperTimer->stop();
-        SetButtonIcon(pButton, QStringLiteral("WiperLeft.png"));
-        SetButtonOnStyle(pButton, false);
-    }
+    ShowBlinking(m_pUi->m_pBtnWiper, m_pWiperTimer, m_pPTZControl->IsWiperOn(), kWiperIcons, kWiperBlinkMs, true);
 }
 
 void CPTZControlWnd::OnUpdateLightIcon()
 {
-    QPushButton* pButton = m_pUi->m_pBtnLight;
-    // The checkable bit is the phase of the alternation.
-    if (pButton->isCheckable()) {
-        pButton->setCheckable(false);
-        SetButtonIcon(pButton, QStringLiteral("LightOn.png"));
-    } else {
-        pButton->setCheckable(true);
-        SetButtonIcon(pButton, QStringLiteral("LightOff.png"));
-    }
+    FlipBlinking(m_pUi->m_pBtnLight, kLightIcons);
 }
 
 void CPTZControlWnd::OnUpdateWiperIcon()
@@ -849,14 +848,7 @@ void CPTZControlWnd::OnUpdateWiperIcon()
     // A device that only reports "false" for the wiper status shows it steadily.
     if (m_wiperStatus.opt.size() == 1 && m_wiperStatus.opt.front() == "false")
         return;
-    QPushButton* pButton = m_pUi->m_pBtnWiper;
-    if (pButton->isCheckable()) {
-        pButton->setCheckable(false);
-        SetButtonIcon(pButton, QStringLiteral("WiperRight.png"));
-    } else {
-        pButton->setCheckable(true);
-        SetButtonIcon(pButton, QStringLiteral("WiperLeft.png"));
-    }
+    FlipBlinking(m_pUi->m_pBtnWiper, kWiperIcons);
 }
 
 void CPTZControlWnd::OnClickBtn3D()
@@ -1006,28 +998,13 @@ bool CPTZControlWnd::ControlDeicing()
 
 void CPTZControlWnd::UpdateDeicingIcon()
 {
-    QPushButton* pButton = m_pUi->m_pBtnDeicing;
-    if (IsCameraValid() && m_pPTZControl->GetManualDeicingStatus() == kDeicingHeating) {
-        SetButtonIcon(pButton, QStringLiteral("Deicing.png"));
-        SetButtonOnStyle(pButton, true);
-        m_pDeicingTimer->start(kDeicingBlinkMs);
-    } else {
-        m_pDeicingTimer->stop();
-        SetButtonIcon(pButton, QStringLiteral("DeicingRight.png"));
-        SetButtonOnStyle(pButton, false);
-    }
+    const bool bHeating = IsCameraValid() && m_pPTZControl->GetManualDeicingStatus() == kDeicingHeating;
+    ShowBlinking(m_pUi->m_pBtnDeicing, m_pDeicingTimer, bHeating, kDeicingIcons, kDeicingBlinkMs, false);
 }
 
 void CPTZControlWnd::OnUpdateDeicingIcon()
 {
-    QPushButton* pButton = m_pUi->m_pBtnDeicing;
-    if (pButton->isCheckable()) {
-        pButton->setCheckable(false);
-        SetButtonIcon(pButton, QStringLiteral("Deicing.png"));
-    } else {
-        pButton->setCheckable(true);
-        SetButtonIcon(pButton, QStringLiteral("DeicingRight.png"));
-    }
+    FlipBlinking(m_pUi->m_pBtnDeicing, kDeicingIcons);
 }
 
 void CPTZControlWnd::OnClickBtnManualFaceSnap()

@@ -108,6 +108,13 @@ public:
     static constexpr int kCloudDeviceCategory = 100;
     static constexpr int kEagleEyeDeviceType = 47;
 
+    // A function's two icons, alternated while it is on.
+    struct BlinkIcons
+    {
+        const char* pOn;
+        const char* pOff;
+    };
+
     // Registry refresh items (UpdatePTZItem).
     enum RefreshItem
     {
@@ -299,6 +306,11 @@ private:
     void MakeConnections();
     void SetButtonOnStyle(QPushButton* pButton, bool bOn);
     void SetButtonIcon(QPushButton* pButton, const QString& strIconName);
+    // On: the on icon and style, blinking every iBlinkMs (from the on icon when
+    // bRestartPhase); off: steady off icon and style.
+    void ShowBlinking(QPushButton* pButton, QTimer* pTimer, bool bOn, const BlinkIcons& icons, int iBlinkMs,
+                      bool bRestartPhase);
+    void FlipBlinking(QPushButton* pButton, const BlinkIcons& icons);
     void ResetAbilities();
 
     // ---- preset, pattern and patrol tabs (PTZControlWndPresets.cpp, PTZControlWndPatrols.cpp) ----
@@ -318,6 +330,8 @@ private:
     std::unique_ptr<Lumivue::CFishEyePTZCtrlStream> FishEyeStore() const;
     int PatternId() const;
     bool StopPatternRecording();
+    // Asks first; a deletion that succeeded leaves no pattern running.
+    void DeletePatterns(unsigned uCommand, int iPattern);
     unsigned char PatrolRoute() const;
     // The preset table's name of a preset; one without a row is named as the camera names it.
     QString PatrolPresetName(int iPreset) const;

@@ -222,18 +222,15 @@ void CPTZControlWnd::OnStopRunPattern()
 
 void CPTZControlWnd::ClearCurrentPattern()
 {
-    if (!m_bFishEye && !IsCameraValid())
-        return;
-    if (CalyxGUIToolkit::CWarningDlg::CheckMessageInfo(tr("Information"), tr("Are you sure want to delete?"),
-                                                       QString(), this)
-        != CalyxGUIToolkit::CWarningDlg::Confirmed)
-        return;
-    if (m_pPTZControl->PTZTrackEx(CPTZControl::PTZ_PATTERN_DELETE, PatternId()))
-        m_pPTZControl->SetPatternRunning(false);
-    UpdatePatternButtons();
+    DeletePatterns(CPTZControl::PTZ_PATTERN_DELETE, PatternId());
 }
 
 void CPTZControlWnd::ClearAllPattern()
+{
+    DeletePatterns(CPTZControl::PTZ_PATTERN_DELETE_ALL, kDeleteAllPatterns);
+}
+
+void CPTZControlWnd::DeletePatterns(unsigned uCommand, int iPattern)
 {
     if (!m_bFishEye && !IsCameraValid())
         return;
@@ -241,7 +238,7 @@ void CPTZControlWnd::ClearAllPattern()
                                                        QString(), this)
         != CalyxGUIToolkit::CWarningDlg::Confirmed)
         return;
-    if (m_pPTZControl->PTZTrackEx(CPTZControl::PTZ_PATTERN_DELETE_ALL, kDeleteAllPatterns))
+    if (m_pPTZControl->PTZTrackEx(uCommand, iPattern))
         m_pPTZControl->SetPatternRunning(false);
     UpdatePatternButtons();
 }

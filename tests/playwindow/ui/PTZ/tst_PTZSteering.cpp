@@ -50,16 +50,6 @@ const char* const kSite = R"({ "cameras": [
   { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{D1}", "deviceName": "Dome", "channel": 1,
     "width": 640, "height": 360, "fps": 25, "ptz": true } ] })";
 
-double PanDelta(double dFrom, double dTo)
-{
-    double d = std::fmod(dTo - dFrom, 360.0);
-    if (d > 180.0)
-        d -= 360.0;
-    if (d <= -180.0)
-        d += 360.0;
-    return d;
-}
-
 struct ShownView
 {
     int64_t i64Ms = 0;
@@ -138,7 +128,8 @@ void TestPTZSteering::cleanup()
 std::optional<ShownView> TestPTZSteering::ShownAfter(int64_t i64AfterMs)
 {
     std::optional<ShownView> shown;
-    QTest::qWaitFor(
+    // A time-out leaves shown empty, which the caller checks.
+    (void)QTest::qWaitFor(
         [&] {
             for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(m_pTile->Shot())) {
                 if (stamp.iCameraID == kCameraID && stamp.bHasView && stamp.i64Ms > i64AfterMs)
@@ -159,7 +150,7 @@ std::optional<ShownView> TestPTZSteering::SettledView()
     const std::optional<ShownView> later = ShownAfter(first->i64Ms + kStillWatchMs);
     if (!later)
         return later;
-    if (std::abs(PanDelta(first->view.dPan, later->view.dPan)) > kStampResolution
+    if (std::abs(MediaKit::PanDifference(first->view.dPan, later->view.dPan)) > kStampResolution
         || std::abs(first->view.dTilt - later->view.dTilt) > kStampResolution
         || std::abs(first->view.dZoom - later->view.dZoom) > kStampResolution) {
         qWarning("the view still moves: pan %.1f -> %.1f, zoom %.1f -> %.1f", first->view.dPan, later->view.dPan,
@@ -250,7 +241,7 @@ void TestPTZSteering::heldDirectionMovesThePictureUntilReleased()
     QVERIFY(further);
     Release(name.constData());
     auto movedWay = [](const MediaKit::PtzView& from, const MediaKit::PtzView& to, int iPan, int iTilt) {
-        const double dPan = PanDelta(from.dPan, to.dPan);
+        const double dPan = MediaKit::PanDifference(from.dPan, to.dPan);
         const double dTilt = to.dTilt - from.dTilt;
         return (iPan == 0 ? std::abs(dPan) <= kStampResolution : dPan * iPan > kStampResolution)
                && (iTilt == 0 ? std::abs(dTilt) <= kStampResolution : dTilt * iTilt > kStampResolution);
@@ -277,7 +268,7 @@ void TestPTZSteering::calledPresetBringsTheViewBack()
     QVERIFY(QTest::qWaitFor(
         [&] {
             const std::optional<ShownView> shown = ShownAfter(QDateTime::currentMSecsSinceEpoch());
-            return shown && std::abs(PanDelta(atPreset->view.dPan, shown->view.dPan)) > kMoveAway;
+            return shown && std::abs(MediaKit::PanDifference(atPreset->view.dPan, shown->view.dPan)) > kMoveAway;
         },
         kWaitMs));
     Release("m_pBtnLeftUp");
@@ -288,7 +279,7 @@ void TestPTZSteering::calledPresetBringsTheViewBack()
     QTest::mouseClick(Button("m_pBtnPresetRun"), Qt::LeftButton);
     const std::optional<ShownView> back = SettledView();
     QVERIFY(back);
-    QVERIFY2(std::abs(PanDelta(atPreset->view.dPan, back->view.dPan)) <= kPresetTolerance,
+    QVERIFY2(std::abs(MediaKit::PanDifference(atPreset->view.dPan, back->view.dPan)) <= kPresetTolerance,
              qPrintable(QStringLiteral("pan %1, preset %2").arg(back->view.dPan).arg(atPreset->view.dPan)));
     QVERIFY(std::abs(atPreset->view.dTilt - back->view.dTilt) <= kPresetTolerance);
     QVERIFY(std::abs(atPreset->view.dZoom - back->view.dZoom) <= kPresetTolerance);
@@ -321,7 +312,7 @@ void TestPTZSteering::quickTapsLeaveTheViewStill()
     const std::optional<ShownView> afterTaps = SettledView();
     QVERIFY2(afterTaps, "the view kept moving after the last release");
     QCOMPARE(StopsSent(code), kTaps);
-    const bool bMoved = std::abs(PanDelta(atPreset->view.dPan, afterTaps->view.dPan)) > kPresetTolerance
+    const bool bMoved = std::abs(MediaKit::PanDifference(atPreset->view.dPan, afterTaps->view.dPan)) > kPresetTolerance
                         || std::abs(atPreset->view.dZoom - afterTaps->view.dZoom) > kPresetTolerance;
     QVERIFY2(bMoved, "the taps did not move the camera");
 
@@ -330,7 +321,7 @@ void TestPTZSteering::quickTapsLeaveTheViewStill()
     QTest::mouseClick(Button("m_pBtnPresetRun"), Qt::LeftButton);
     const std::optional<ShownView> back = SettledView();
     QVERIFY(back);
-    QVERIFY(std::abs(PanDelta(atPreset->view.dPan, back->view.dPan)) <= kPresetTolerance);
+    QVERIFY(std::abs(MediaKit::PanDifference(atPreset->view.dPan, back->view.dPan)) <= kPresetTolerance);
     QVERIFY(std::abs(atPreset->view.dZoom - back->view.dZoom) <= kPresetTolerance);
     QCOMPARE(Device::Journal("PAVO_PTZPreset").size(), size_t(1));
 }
