@@ -25,7 +25,8 @@ constexpr double kFieldOfView = 360.0 / kViewsAround;
 constexpr int kPanoramaHeightViews = 2;
 constexpr double kHorizon = 0.55;        // share of the panorama's height above the ground
 constexpr int64_t kLapMs = 20000;        // the moving object goes round once in this time
-constexpr double kMaxZoom = 64.0;
+// No deeper than the stamp can tell, so the picture and its stamp agree.
+constexpr double kMaxZoom = FrameStamp::kMaxZoomTenths / 10.0;
 constexpr int kBuildings = 28;
 // The caption's font is 1/12 of a 16:9 frame's height (10 px in a 211x119 tile), so
 // that it and the stamp keep to the top fifth; narrower frames take it from the width.
