@@ -473,32 +473,28 @@ bool CPTZControlWnd::ControlPTZ(const std::string& strChannelKey, int iCode, boo
 
 void CPTZControlWnd::keyPressEvent(QKeyEvent* pEvent)
 {
-    int iCode = 0;
-    switch (pEvent->key()) {
-    case Qt::Key_Left: iCode = kCodeLeft; break;
-    case Qt::Key_Up: iCode = kCodeUp; break;
-    case Qt::Key_Right: iCode = kCodeRight; break;
-    case Qt::Key_Down: iCode = kCodeDown; break;
-    default: break;
-    }
-    if (iCode != 0 && IsCameraValid() && IsLoggedIn())
-        PtzControlByCode(iCode, 0, -1);
+    ArrowKey(pEvent->key(), false);
     QWidget::keyPressEvent(pEvent);
 }
 
 void CPTZControlWnd::keyReleaseEvent(QKeyEvent* pEvent)
 {
+    ArrowKey(pEvent->key(), true);
+    QWidget::keyReleaseEvent(pEvent);
+}
+
+void CPTZControlWnd::ArrowKey(int iKey, bool bStop)
+{
     int iCode = 0;
-    switch (pEvent->key()) {
+    switch (iKey) {
     case Qt::Key_Left: iCode = kCodeLeft; break;
     case Qt::Key_Up: iCode = kCodeUp; break;
     case Qt::Key_Right: iCode = kCodeRight; break;
     case Qt::Key_Down: iCode = kCodeDown; break;
-    default: break;
+    default: return;
     }
-    if (iCode != 0 && IsCameraValid() && IsLoggedIn())
-        PtzControlByCode(iCode, 1, -1);
-    QWidget::keyReleaseEvent(pEvent);
+    if (IsCameraValid() && IsLoggedIn())
+        PtzControlByCode(iCode, bStop ? 1 : 0, -1);
 }
 
 // ---- on-screen control types ------------------------------------------------------

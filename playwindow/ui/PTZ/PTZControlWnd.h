@@ -311,6 +311,8 @@ private:
     void ShowBlinking(QPushButton* pButton, QTimer* pTimer, bool bOn, const BlinkIcons& icons, int iBlinkMs,
                       bool bRestartPhase);
     void FlipBlinking(QPushButton* pButton, const BlinkIcons& icons);
+    // An arrow key moves the camera while it is held; other keys do nothing here.
+    void ArrowKey(int iKey, bool bStop);
     void ResetAbilities();
 
     // ---- preset, pattern and patrol tabs (PTZControlWndPresets.cpp, PTZControlWndPatrols.cpp) ----
