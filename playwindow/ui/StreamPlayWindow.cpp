@@ -8,6 +8,7 @@
 
 #include <controller/LiveView/AlarmParam.h>
 #include <controller/LiveView/LiveViewControllerPlugin.h>
+#include <controller/LiveView/LiveViewDeviceCommands.h>
 #include <controller/LiveView/StreamPlayWindowAlarmListener.h>
 #include <thermometry/ThermometricData.h>
 
@@ -18,10 +19,8 @@
 #include <calyxguitoolkit/ToolTip.h>
 #include <calyxguitoolkit/Wait.h>
 #include <calyxguitoolkit/WarningExDlg.h>
-#include <corvel/LastError.h>
 #include <lumivue/LumivueTypes.h>
 #include <lumivue/PreviewICamera.h>
-#include <pavosdk/PavoSDK.h>
 #include <sonivar/PlayerTypes.h>
 #include <sonivar/Version.h>
 #include <tessarel/InformationMgr.h>
@@ -47,7 +46,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace CalyxPlayWindow {
 
@@ -68,7 +66,6 @@ constexpr int kStreamKeyErrorCode = 104;
 constexpr int kIntercomDeviceTypes[] = {603, 605};
 constexpr int kAlarmHostNumber = 2;
 constexpr int kBallLinkageMode = 5;
-constexpr int kLastErrorSdk = 1;
 constexpr int kManualThermometryMode = 6;
 constexpr int kManualCancelType = 1;
 constexpr int kRuleHitMargin = 5;
@@ -1283,7 +1280,7 @@ void CStreamPlayWindow::OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActi
         break;
     case CLiveViewMenuMgr::SyncTimeAction:
         if (pController->IsPreview())
-            CPublicClientController::Instance()->CheckCameraTime(LiveCamera(), this);
+            CLiveViewDeviceCommands::SyncDeviceTime(LiveCamera(), this);
         break;
     case CLiveViewMenuMgr::FishEyeExpansionAction:
         ShowFishEyeExpansion();
@@ -1358,8 +1355,8 @@ bool CStreamPlayWindow::MayOperateAlarmHost()
                                                                         kShowRefusal);
 }
 
-void CStreamPlayWindow::ControlAlarmHostOutput(uint32_t dwType, bool bOpen, const char* pOpenFailed,
-                                               const char* pCloseFailed)
+void CStreamPlayWindow::ControlAlarmHostOutput(CLiveViewDeviceCommands::AlarmHostOutput enumOutput, bool bOpen,
+                                               const char* pOpenFailed, const char* pCloseFailed)
 {
     calyxdesk::ICamera* pCamera = LiveCamera();
     if (!m_pMenuMgr || !pCamera)
@@ -1367,7 +1364,7 @@ void CStreamPlayWindow::ControlAlarmHostOutput(uint32_t dwType, bool bOpen, cons
     // An alarm-host output is an alarm-host operation: refused, nothing reaches the device.
     if (!MayOperateAlarmHost()) {
         const bool bRevert = !bOpen;
-        QAction* pAction = m_pMenuMgr->GetAction(dwType == PAVO_ALARMHOST_SIREN
+        QAction* pAction = m_pMenuMgr->GetAction(enumOutput == CLiveViewDeviceCommands::AlarmHostOutput::Siren
                                                      ? CLiveViewMenuMgr::SirenAction
                                                      : CLiveViewMenuMgr::ElecAction);
         if (pAction) {
@@ -1376,12 +1373,12 @@ void CStreamPlayWindow::ControlAlarmHostOutput(uint32_t dwType, bool bOpen, cons
         }
         return;
     }
-    if (!PAVO_AlarmHostAssistantControl(pCamera->GetLoginID(), dwType, 1, bOpen ? 1 : 0)) {
+    if (!CLiveViewDeviceCommands::SetAlarmHostOutput(pCamera->GetLoginID(), enumOutput, bOpen)) {
         Tessarel::CInformationMgr::Instance()->ShowInfoAtRightBottomANDAddEvent(
             tr(bOpen ? pOpenFailed : pCloseFailed) + CPublicClientController::Instance()->GetErrorInfo(), this);
         return;
     }
-    if (dwType == PAVO_ALARMHOST_SIREN)
+    if (enumOutput == CLiveViewDeviceCommands::AlarmHostOutput::Siren)
         m_pMenuMgr->SetSirenState(bOpen);
     else
         m_pMenuMgr->SetElecState(bOpen);
@@ -1389,38 +1386,19 @@ void CStreamPlayWindow::ControlAlarmHostOutput(uint32_t dwType, bool bOpen, cons
 
 void CStreamPlayWindow::ControlElecLock(bool bOpen)
 {
-    ControlAlarmHostOutput(PAVO_ALARMHOST_ELECTRIC_LOCK, bOpen, QT_TR_NOOP("Open elec locker failed!"),
+    ControlAlarmHostOutput(CLiveViewDeviceCommands::AlarmHostOutput::ElectricLock, bOpen, QT_TR_NOOP("Open elec locker failed!"),
                            QT_TR_NOOP("Close elec locker failed!"));
 }
 
 void CStreamPlayWindow::ControlSiren(bool bOpen)
 {
-    ControlAlarmHostOutput(PAVO_ALARMHOST_SIREN, bOpen, QT_TR_NOOP("Open siren failed!"),
+    ControlAlarmHostOutput(CLiveViewDeviceCommands::AlarmHostOutput::Siren, bOpen, QT_TR_NOOP("Open siren failed!"),
                            QT_TR_NOOP("Close siren failed!"));
 }
 
 bool CStreamPlayWindow::GetAlarmHostOutputStatus(int iLoginID, int iWhich, bool& bState)
 {
-    PAVO_ALARMHOST_OUTPUT_STATUS status;
-    std::memset(&status, 0, sizeof(status));
-    status.dwSize = sizeof(status);
-    uint32_t uReturned = 0;
-    if (!PAVO_GetDVRConfig(iLoginID, PAVO_GET_ALARMHOST_OUTPUT_STATUS, -1, &status, sizeof(status),
-                           &uReturned)) {
-        Corvel::Error::SetLastError(kLastErrorSdk, static_cast<int>(PAVO_GetLastError()));
-        return false;
-    }
-    uint8_t byState = 0;
-    if (iWhich == 0)
-        byState = status.bySirenStatus;
-    else if (iWhich == 1)
-        byState = status.byElectricLockStatus;
-    else
-        return false;
-    if (byState > 1)
-        return false;
-    bState = byState == 1;
-    return true;
+    return CLiveViewDeviceCommands::GetAlarmHostOutputStatus(iLoginID, iWhich, bState);
 }
 
 void CStreamPlayWindow::OnGetOtherStatus()
@@ -1625,16 +1603,14 @@ void CStreamPlayWindow::EnterEagleView()
 {
     if (!m_pController)
         return;
-    PAVO_EAGLE_EYE_PARAM param{1, {0, 0, 0}, {0, 1, 0, 1}};
-    m_bEagleMode = m_pController->EagleEyeSetParam(Lumivue::kEagleEyePanoramicParam, &param);
+    m_bEagleMode = CLiveViewDeviceCommands::SetEaglePanorama(*m_pController, true);
 }
 
 void CStreamPlayWindow::ExitEagleView()
 {
     if (!m_pController)
         return;
-    PAVO_EAGLE_EYE_PARAM param{0, {0, 0, 0}, {0, 1, 0, 1}};
-    if (m_pController->EagleEyeSetParam(Lumivue::kEagleEyePanoramicParam, &param)) {
+    if (CLiveViewDeviceCommands::SetEaglePanorama(*m_pController, false)) {
         m_bEagleMode = false;
         m_bEagleDrag = false;
     } else {
@@ -1759,23 +1735,7 @@ void CStreamPlayWindow::OnRealRects(QMap<int, QPolygon> mapRects)
 
 bool CStreamPlayWindow::DeleteManualTherData(calyxdesk::ICamera* pCamera, PAVO_EX_MANUAL_THERMOMETRY& struRule)
 {
-    if (!pCamera)
-        return false;
-    struRule.dwSize = sizeof(PAVO_EX_MANUAL_THERMOMETRY);
-    struRule.dwChannel = static_cast<uint32_t>(pCamera->GetChannelNumber());
-    struRule.byEnable = 0;
-    uint32_t dwChannel = struRule.dwChannel;
-    PAVO_STD_CONFIG struConfig;
-    std::memset(&struConfig, 0, sizeof(struConfig));
-    struConfig.lpCondBuffer = &dwChannel;
-    struConfig.dwCondSize = sizeof(dwChannel);
-    struConfig.lpInBuffer = &struRule;
-    struConfig.dwInSize = sizeof(struRule);
-    if (!PAVO_SetSTDConfig(pCamera->GetLoginID(), PAVO_SET_MANUAL_THERMOMETRY, &struConfig)) {
-        Corvel::Error::SetLastError(kLastErrorSdk, static_cast<int>(PAVO_GetLastError()));
-        return false;
-    }
-    return true;
+    return CLiveViewDeviceCommands::DeleteManualRule(pCamera, struRule);
 }
 
 void CStreamPlayWindow::SetTemperatureDisplay(bool bOn)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <controller/LiveView/LiveViewController.h>
+#include <controller/LiveView/LiveViewDeviceCommands.h>
 #include <model/LiveViewEvent.h>
 #include <thermometry/LiveManualThermometryData.h>
 #include <ui/LiveViewMenuMgr.h>
@@ -220,7 +221,8 @@ private:
     calyxdesk::ICamera* LiveCamera() const;
     void EmitWithLiveCamera(void (CStreamPlayWindow::*pSignal)(unsigned int));
     bool MayOperateAlarmHost();
-    void ControlAlarmHostOutput(uint32_t dwType, bool bOpen, const char* pOpenFailed, const char* pCloseFailed);
+    void ControlAlarmHostOutput(CLiveViewDeviceCommands::AlarmHostOutput enumOutput, bool bOpen,
+                                const char* pOpenFailed, const char* pCloseFailed);
     void ToggleOnScreenMode(int iMode);
     void ShowLinkageAccessPoint();
     void ShowNotSupportedWarning();
