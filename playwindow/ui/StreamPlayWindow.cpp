@@ -1,5 +1,6 @@
 #include "StreamPlayWindow.h"
 
+#include "EagleEyeView.h"
 #include "LinkageAccessPoint.h"
 #include "LiveViewEventTip.h"
 #include "StreamKeyConfigWindow.h"
@@ -42,10 +43,7 @@
 #include <QWheelEvent>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTimer>
 
-#include <cmath>
-#include <cstdlib>
 
 namespace CalyxPlayWindow {
 
@@ -57,7 +55,6 @@ constexpr int kStateBarTop = 1;
 constexpr int kOverlayMargin = 1;
 constexpr int kCloseButtonSize = 16;
 constexpr int kToolBarMinGap = 20;
-constexpr int kEagleTimerMs = 30;
 constexpr int kSecondsPerDay = 24 * 60 * 60;
 constexpr int kCloudDeviceCategory = 100;
 constexpr int kStreamKeyAccessKind = 4;
@@ -70,12 +67,6 @@ constexpr int kManualThermometryMode = 6;
 constexpr int kManualCancelType = 1;
 constexpr int kRuleHitMargin = 5;
 constexpr int kWheelStepMs = 100;
-constexpr double kWheelDeltaPerStep = 120.0;
-constexpr double kEagleWheelZoom = 0.3;
-constexpr double kEaglePinchScale = 1200.0;
-constexpr double kPi = 3.1415926;
-constexpr double kEagleDragHorizontal = 8.0;
-constexpr double kEagleDragVertical = 4.0;
 constexpr int kPointRuleType = 3;
 constexpr int kLineRuleType = 2;
 
@@ -85,24 +76,6 @@ const char kDragPixmap[] = ":/CalyxDesk/Tree/Images/Public/Control/Tree/Camera.p
 const char kNotSelectedName[] = "m_pStreamPlayWindow_NotSelected";
 const char kSelectedName[] = "m_pStreamPlayWindow_Selected";
 const char kSelectedNoFocusName[] = "m_pStreamPlayWindow_SelectedAndNoFocused";
-
-// One eagle-eye step for every tile.
-float g_eagleTransform[4] = {0.f, 0.f, 0.f, 0.f};
-
-struct EagleRotateRecord
-{
-    float* pTransform;
-    int32_t iReserved;
-};
-
-float EagleStep(int iSpeed, float fFactor, float fBase)
-{
-    const int s = std::abs(iSpeed);
-    return s >= 1 && s <= 7 ? s * fFactor + fBase : 0.f;
-}
-
-float MoveStep(int iSpeed) { return EagleStep(iSpeed, 0.00065f, 0.f); }
-float ZoomStep(int iSpeed) { return EagleStep(iSpeed, 0.005f, 0.0025f); }
 
 QString CameraName(calyxdesk::ICamera* pCamera)
 {
@@ -268,14 +241,8 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
     m_pTimeSliderBar->setMouseTracking(true);
     m_pTimeSliderBar->hide();
 
-    if (!m_pAutoScanTimer)
-        m_pAutoScanTimer = new QTimer(this);
-    if (!m_pPTZTimer)
-        m_pPTZTimer = new QTimer(this);
-    m_pAutoScanTimer->setSingleShot(true);
-    m_pPTZTimer->setSingleShot(true);
-
     m_pController = std::make_unique<CLiveViewController>(this, m_pLiveViewWindow, m_pMenuMgr, pControllerPlugin);
+    m_pEagleEye = std::make_unique<CEagleEyeView>(m_pController.get());
 
     setObjectName(QLatin1String(kNotSelectedName));
     style()->unpolish(this);
@@ -290,8 +257,6 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
 
     connect(m_pTimeSliderBar, &CStreamPlayStateBarSupportTimeSlider::SignalChangedToolBarHeight, this,
             &CStreamPlayWindow::OnChangedToolBarHeight);
-    connect(m_pAutoScanTimer, &QTimer::timeout, this, &CStreamPlayWindow::OnTimerAutoScan);
-    connect(m_pPTZTimer, &QTimer::timeout, this, &CStreamPlayWindow::OnTimerPTZControl);
     connect(this, &QWidget::customContextMenuRequested, this, &CStreamPlayWindow::OnShowMenu);
     if (CalyxGUIToolkit::CMenu* pMenu = m_pMenuMgr->GetMainMenu())
         connect(pMenu, &QMenu::aboutToShow, this, &CStreamPlayWindow::OnGetOtherStatus);
@@ -331,8 +296,7 @@ CStreamPlayWindow::~CStreamPlayWindow()
 {
     // The preview's callbacks use the thermometry objects and the label: stop them
     // all before anything they reach goes away.
-    m_pAutoScanTimer->stop();
-    m_pPTZTimer->stop();
+    m_pEagleEye->Detach();
     if (m_pController) {
         SetTemperatureDisplay(false);
         m_pController->UnregisterThermometricData();
@@ -341,8 +305,6 @@ CStreamPlayWindow::~CStreamPlayWindow()
         disconnect(m_pController.get(), nullptr, this, nullptr);
         m_pController.reset();
     }
-    delete m_pAutoScanTimer;
-    m_pAutoScanTimer = nullptr;
     m_pManualThermometryData.reset();
     m_pThermometricData.reset();
 }
@@ -495,14 +457,14 @@ bool CStreamPlayWindow::event(QEvent* pEvent)
 bool CStreamPlayWindow::HandleTouch(QTouchEvent* pEvent)
 {
     // Only the eagle-eye view takes touches: a pinch zooms it.
-    if (!m_bEagleMode || !m_pController || !m_pController->IsPreview())
+    if (!m_pEagleEye->IsOn() || !m_pController || !m_pController->IsPreview())
         return false;
     pEvent->accept();
     const QList<QTouchEvent::TouchPoint>& points = pEvent->touchPoints();
     if (pEvent->type() == QEvent::TouchUpdate && points.size() == 2) {
         const double d1 = QLineF(points.at(0).pos(), points.at(1).pos()).length();
         const double d0 = QLineF(points.at(0).startPos(), points.at(1).startPos()).length();
-        ApplyEagleStep(0.f, 0.f, float(int(d1 - d0) / kEaglePinchScale));
+        m_pEagleEye->Pinch(int(d1 - d0));
     }
     return true;
 }
@@ -647,10 +609,9 @@ void CStreamPlayWindow::mousePressEvent(QMouseEvent* pEvent)
         DeleteManualRulesAt(ptPress);
     }
     // Point and region rules are drawn through the on-screen controller (types 2 and 3).
-    if (m_bEagleMode) {
+    if (m_pEagleEye->IsOn()) {
         m_ptDragStart.reset();
-        m_ptEagleLast = ptPress;
-        m_bEagleDrag = true;
+        m_pEagleEye->BeginDrag(ptPress);
     }
     QWidget::mousePressEvent(pEvent);
 }
@@ -732,18 +693,8 @@ void CStreamPlayWindow::mouseMoveEvent(QMouseEvent* pEvent)
         if (!pSelf)
             return;
     }
-    if (m_bEagleMode && bLive && m_bEagleDrag) {
-        m_ptEagleCurrent = pEvent->pos();
-        const int iWidth = m_rectDisplay.width();
-        const int iHeight = m_rectDisplay.height();
-        if (iWidth > 0 && iHeight > 0) {
-            const double dHorizontal =
-                double(m_ptEagleCurrent.x() - m_ptEagleLast.x()) / iWidth * kPi * kEagleDragHorizontal;
-            const double dVertical = double(m_ptEagleCurrent.y() - m_ptEagleLast.y()) / iHeight * kPi * kEagleDragVertical;
-            ApplyEagleStep(float(dHorizontal), float(dVertical), 0.f);
-        }
-        m_ptEagleLast = m_ptEagleCurrent;
-    }
+    if (bLive)
+        m_pEagleEye->DragTo(pEvent->pos(), m_rectDisplay.size());
     QWidget::mouseMoveEvent(pEvent);
 }
 
@@ -757,11 +708,8 @@ void CStreamPlayWindow::mouseReleaseEvent(QMouseEvent* pEvent)
     } else {
         m_ptDragStart.reset();
     }
-    if (m_bEagleDrag && m_bEagleMode && m_pController && m_pController->IsPreview()) {
-        m_bEagleDrag = false;
-        m_ptEagleLast = pEvent->pos();
-        m_ptEagleCurrent = pEvent->pos();
-    }
+    if (m_pController && m_pController->IsPreview())
+        m_pEagleEye->EndDrag(pEvent->pos());
     QWidget::mouseReleaseEvent(pEvent);
 }
 
@@ -808,8 +756,8 @@ void CStreamPlayWindow::wheelEvent(QWheelEvent* pEvent)
             m_bWheelBusy = false;
         }
     }
-    if (m_bEagleMode && m_pController && m_pController->IsPreview())
-        ApplyEagleStep(0.f, 0.f, float(iDelta / kWheelDeltaPerStep * kEagleWheelZoom));
+    if (m_pController && m_pController->IsPreview())
+        m_pEagleEye->Wheel(iDelta);
     QFrame::wheelEvent(pEvent);
 }
 
@@ -1297,7 +1245,7 @@ void CStreamPlayWindow::OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActi
         break;
     case CLiveViewMenuMgr::EagleViewAction:
         if (IsSupportFishEyeAndEagle()) {
-            if (m_bEagleMode) {
+            if (m_pEagleEye->IsOn()) {
                 m_pMenuMgr->SetEagleViewState(false);
                 ExitEagleView();
             } else {
@@ -1550,8 +1498,7 @@ void CStreamPlayWindow::StopPreview()
         m_iOnScreenMode = 0;
     if (m_pMenuMgr)
         m_pMenuMgr->SetEagleViewState(false);
-    ExitEagleView();
-    m_bEagleMode = false;
+    m_pEagleEye->Close();
     SetTemperatureDisplay(false);
     if (m_pMenuMgr)
         m_pMenuMgr->SetTemperatureDisplayState(false);
@@ -1599,106 +1546,15 @@ void CStreamPlayWindow::ShowNotSupportedWarning()
     dialog.exec();
 }
 
-void CStreamPlayWindow::EnterEagleView()
-{
-    if (!m_pController)
-        return;
-    m_bEagleMode = CLiveViewDeviceCommands::SetEaglePanorama(*m_pController, true);
-}
-
-void CStreamPlayWindow::ExitEagleView()
-{
-    if (!m_pController)
-        return;
-    if (CLiveViewDeviceCommands::SetEaglePanorama(*m_pController, false)) {
-        m_bEagleMode = false;
-        m_bEagleDrag = false;
-    } else {
-        m_bEagleMode = true;
-    }
-}
-
-void CStreamPlayWindow::ApplyEagleTransform(float* pTransform)
-{
-    if (!m_pController)
-        return;
-    EagleRotateRecord record{pTransform, 0};
-    m_pController->EagleEyeRotate(&record);
-}
-
-void CStreamPlayWindow::ApplyEagleStep(float fHorizontal, float fVertical, float fZoom)
-{
-    float transform[4] = {fHorizontal, fVertical, 0.f, fZoom};
-    ApplyEagleTransform(transform);
-}
-
-void CStreamPlayWindow::OnEagleControl(int iCommand, int iSpeed)
-{
-    if (!m_bEagleMode)
-        return;
-    std::fill(std::begin(g_eagleTransform), std::end(g_eagleTransform), 0.f);
-    m_pEagleTransform = g_eagleTransform;
-    const float z = ZoomStep(iSpeed);
-    const float m = MoveStep(iSpeed);
-    float* t = g_eagleTransform;
-    switch (iCommand) {
-    case 11: t[3] = z; break;
-    case 12: t[3] = -z; break;
-    case 21: t[1] = -m; break;
-    case 22: t[1] = m; break;
-    case 23: t[0] = -m; break;
-    case 24: t[0] = m; break;
-    case 25: t[0] = -m; t[1] = -m; break;
-    case 26: t[0] = m; t[1] = -m; break;
-    case 27: t[0] = -m; t[1] = m; break;
-    case 28: t[0] = m; t[1] = m; break;
-    default: break;
-    }
-    m_pPTZTimer->start(kEagleTimerMs);
-    ApplyEagleTransform(m_pEagleTransform);
-}
-
-void CStreamPlayWindow::OnTimerPTZControl()
-{
-    if (!m_bEagleMode)
-        return;
-    if (m_pEagleTransform)
-        ApplyEagleTransform(m_pEagleTransform);
-    m_pPTZTimer->start(kEagleTimerMs);
-}
-
-void CStreamPlayWindow::OnEagleControlStop()
-{
-    if (!m_bEagleMode)
-        return;
-    m_iAutoScanSpeed = 0;
-    if (m_pEagleTransform)
-        std::fill(m_pEagleTransform, m_pEagleTransform + 4, 0.f);
-    m_pEagleTransform = nullptr;
-    m_pAutoScanTimer->stop();
-    m_pPTZTimer->stop();
-}
-
-void CStreamPlayWindow::OnEagleEagleAutoScan(int iSpeed)
-{
-    if (!m_bEagleMode)
-        return;
-    if (iSpeed == 0) {
-        m_pAutoScanTimer->stop();
-        return;
-    }
-    m_iAutoScanSpeed = iSpeed;
-    m_pAutoScanTimer->start(kEagleTimerMs);
-}
-
-void CStreamPlayWindow::OnTimerAutoScan()
-{
-    if (!m_bEagleMode)
-        return;
-    float transform[4] = {MoveStep(m_iAutoScanSpeed), 0.f, 0.f, 0.f};
-    ApplyEagleTransform(transform);
-    m_pAutoScanTimer->start(kEagleTimerMs);
-}
+void CStreamPlayWindow::EnterEagleView() { m_pEagleEye->Enter(); }
+void CStreamPlayWindow::ExitEagleView() { m_pEagleEye->Exit(); }
+bool CStreamPlayWindow::IsEagleMode() const { return m_pEagleEye->IsOn(); }
+const float* CStreamPlayWindow::EagleTransform() const { return m_pEagleEye->HeldTransform(); }
+void CStreamPlayWindow::OnEagleControl(int iCommand, int iSpeed) { m_pEagleEye->Control(iCommand, iSpeed); }
+void CStreamPlayWindow::OnEagleControlStop() { m_pEagleEye->ControlStop(); }
+void CStreamPlayWindow::OnEagleEagleAutoScan(int iSpeed) { m_pEagleEye->AutoScan(iSpeed); }
+void CStreamPlayWindow::OnTimerAutoScan() { m_pEagleEye->OnTimerAutoScan(); }
+void CStreamPlayWindow::OnTimerPTZControl() { m_pEagleEye->OnTimerHeldControl(); }
 
 // ---- picture and thermometry ----------------------------------------------------
 

@@ -24,7 +24,6 @@
 class QLabel;
 class QPushButton;
 class QTouchEvent;
-class QTimer;
 class CLiveViewEventTip;
 class CStreamPlayStateBar;
 class CThermometricData;
@@ -36,6 +35,7 @@ class ICamera;
 namespace CalyxPlayWindow {
 
 class CLiveViewControllerPlugin;
+class CEagleEyeView;
 class CLiveViewPlaybackPlugin;
 class CStreamKeyConfigWindow;
 class CStreamPlayStateBarSupportTimeSlider;
@@ -112,9 +112,9 @@ public:
     bool HasInstantPlayback() const { return m_bHasInstantPlayback; }
     calyxdesk::ICamera* InstantPlaybackCamera() const { return m_pInstantPlaybackCamera; }
     int SecondsOffset() const { return m_iSecondsOffset; }
-    bool IsEagleMode() const { return m_bEagleMode; }
+    bool IsEagleMode() const;
     bool IsTemperatureDisplay() const { return m_bTemperatureDisplay; }
-    const float* EagleTransform() const { return m_pEagleTransform; }
+    const float* EagleTransform() const;
     CLiveViewController* Controller() const { return m_pController.get(); }
     CLiveViewMenuMgr* MenuMgr() const { return m_pMenuMgr; }
     CStreamPlayStateBar* StateBar() const { return m_pStateBar; }
@@ -226,8 +226,6 @@ private:
     void ToggleOnScreenMode(int iMode);
     void ShowLinkageAccessPoint();
     void ShowNotSupportedWarning();
-    void ApplyEagleTransform(float* pTransform);
-    void ApplyEagleStep(float fHorizontal, float fVertical, float fZoom);
     // Input steps. The press is in the tile's coordinates, the rules are in the video area's.
     void ShowTemperatureTip(const QPoint& ptPress);
     void DeleteManualRulesAt(const QPoint& ptPress);
@@ -246,14 +244,10 @@ private:
     bool m_bFishEyeExpanded = false;
     QMap<int, QPolygon> m_mapRealRects;
     bool m_bTemperatureDisplay = false;
-    bool m_bEagleMode = false;
-    bool m_bEagleDrag = false;
-    int m_iAutoScanSpeed = 0;
     int m_iManualThermometryType = 0;
     QMap<int, CLiveManualThermometryData::LiveManualStruct> m_mapManualRules;
     bool m_bToolBarAllowed = true;
     bool m_bPtzLinkageAllowed = true;
-    float* m_pEagleTransform = nullptr;
     int m_iWindowIndex = 1;
     int m_iOnScreenMode = 0;
     int m_iDragGroup = 0;
@@ -265,8 +259,6 @@ private:
     QRect m_rectDisplay;
     int m_iDisplayRatioMode = 0;
     bool m_bWheelBusy = false;
-    QPoint m_ptEagleLast;
-    QPoint m_ptEagleCurrent;
 
     CLiveViewControllerPlugin* m_pControllerPlugin = nullptr;
     CLiveViewPlaybackPlugin* m_pPlaybackPlugin = nullptr;
@@ -279,12 +271,12 @@ private:
     QPushButton* m_pCloseBtn = nullptr;
     CLiveViewMenuMgr* m_pMenuMgr = nullptr;
     CStreamPlayStateBarSupportTimeSlider* m_pTimeSliderBar = nullptr;
-    QTimer* m_pAutoScanTimer = nullptr;
-    QTimer* m_pPTZTimer = nullptr;
     QWidget* m_pCurrentDisplay = nullptr;
     std::unique_ptr<CThermometricData> m_pThermometricData;
     std::unique_ptr<CLiveManualThermometryData> m_pManualThermometryData;
     std::unique_ptr<CLiveViewController> m_pController;
+    // Declared after the controller it turns, so it goes first.
+    std::unique_ptr<CEagleEyeView> m_pEagleEye;
 };
 
 } // namespace CalyxPlayWindow
