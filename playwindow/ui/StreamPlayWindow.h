@@ -198,6 +198,9 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    // The on-screen mode in which presses and moves draw or delete manual rules.
+    static constexpr int kManualThermometryMode = 6;
+
     // Live-state steps.
     void SetLiveViewStartState(calyxdesk::ICamera* pCamera);
     void SetLiveViewStoppedState(calyxdesk::ICamera* pCamera);

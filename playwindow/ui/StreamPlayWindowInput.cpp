@@ -1,0 +1,397 @@
+// The tile's input: pointer, wheel, touch, the bars' events and drag and drop.
+#include "StreamPlayWindow.h"
+
+#include "EagleEyeView.h"
+#include "StreamPlayStateBar.h"
+#include "StreamPlayStateBarSupportTimeSlider.h"
+
+#include <thermometry/ThermometricData.h>
+
+#include <calyxdesk/ICamera.h>
+#include <calyxguitoolkit/ToolTip.h>
+#include <calyxguitoolkit/Wait.h>
+#include <sonivar/PlayerTypes.h>
+#include <tessarel/PublicClientController.h>
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QLineF>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+namespace CalyxPlayWindow {
+
+namespace {
+
+constexpr int kManualCancelType = 1;
+constexpr int kRuleHitMargin = 5;
+constexpr int kWheelStepMs = 100;
+constexpr int kPointRuleType = 3;
+constexpr int kLineRuleType = 2;
+const char kDragFromProperty[] = "CStreamPlayWindowDragFrom";
+const char kDragPixmap[] = ":/CalyxDesk/Tree/Images/Public/Control/Tree/Camera.png";
+
+// The values a temperature tip shows.
+struct TipValues
+{
+    double dMax, dMin, dAverage, dDifference, dCurrent;
+    int iRuleType;
+};
+
+QString TemperatureTipText(const TipValues& values, const QString& strUnit)
+{
+    const auto line = [&strUnit](const char* pPattern, double dValue) {
+        return CStreamPlayWindow::tr(pPattern).arg(QString::fromLatin1("%1").arg(dValue) + strUnit);
+    };
+    if (values.iRuleType == kPointRuleType)
+        return line(QT_TR_NOOP("Current Temperature:%1"), values.dCurrent);
+    QStringList lines = {line(QT_TR_NOOP("Average Temperature:%1"), values.dAverage),
+                         line(QT_TR_NOOP("Maximum Temperature:%1"), values.dMax),
+                         line(QT_TR_NOOP("Minimum Temperature:%1"), values.dMin)};
+    if (values.iRuleType != kLineRuleType)
+        lines << line(QT_TR_NOOP("Temperature Difference:%1"), values.dDifference);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString LiveUnitText(int iUnit)
+{
+    switch (iUnit) {
+    case 0: return CStreamPlayWindow::tr("degreeC");
+    case 1: return CStreamPlayWindow::tr("degreeF");
+    case 2: return QStringLiteral("K");
+    default: return QString();
+    }
+}
+
+QString RuleUnitText(int iUnit)
+{
+    switch (iUnit) {
+    case 0: return QString(QChar(0x2103));
+    case 1: return QString(QChar(0x2109));
+    case 2: return QStringLiteral("K");
+    default: return QString();
+    }
+}
+
+// The outline a press must hit: points and lines are widened so they can be hit at all.
+QPolygon HitOutline(const QPolygon& outline, bool bWidenLines)
+{
+    constexpr int m = kRuleHitMargin;
+    if (outline.size() == 1) {
+        const QPoint p = outline.at(0);
+        return QPolygon({QPoint(p.x() - m, p.y() - m), QPoint(p.x() - m, p.y() + m), QPoint(p.x() + m, p.y() + m),
+                         QPoint(p.x() + m, p.y() - m)});
+    }
+    if (outline.size() == 2 && bWidenLines) {
+        const QPoint p1 = outline.at(0);
+        const QPoint p2 = outline.at(1);
+        return QPolygon({QPoint(p1.x(), p1.y() - m), QPoint(p1.x(), p1.y() + m), QPoint(p2.x(), p2.y() - m),
+                         QPoint(p2.x(), p2.y() + m)});
+    }
+    return outline;
+}
+
+} // namespace
+
+bool CStreamPlayWindow::event(QEvent* pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::Enter:
+        if (m_pController && m_pController->IsPreview()) {
+            PlaceTimeSliderBar(m_pTimeSliderBar->GetBarHeight());
+            ApplyHoverControls();
+        }
+        break;
+    case QEvent::Leave:
+        HideHoverControls();
+        break;
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        if (HandleTouch(static_cast<QTouchEvent*>(pEvent)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QFrame::event(pEvent);
+}
+
+bool CStreamPlayWindow::HandleTouch(QTouchEvent* pEvent)
+{
+    // Only the eagle-eye view takes touches: a pinch zooms it.
+    if (!m_pEagleEye->IsOn() || !m_pController || !m_pController->IsPreview())
+        return false;
+    pEvent->accept();
+    const QList<QTouchEvent::TouchPoint>& points = pEvent->touchPoints();
+    if (pEvent->type() == QEvent::TouchUpdate && points.size() == 2) {
+        const double d1 = QLineF(points.at(0).pos(), points.at(1).pos()).length();
+        const double d0 = QLineF(points.at(0).startPos(), points.at(1).startPos()).length();
+        m_pEagleEye->Pinch(int(d1 - d0));
+    }
+    return true;
+}
+
+void CStreamPlayWindow::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (m_optBarPressTime) {
+        const bool bHandled = *m_optBarPressTime == pEvent->timestamp();
+        m_optBarPressTime.reset();
+        if (bHandled) {
+            QWidget::mousePressEvent(pEvent);
+            return;
+        }
+    }
+    SetSelected(true);
+    calyxdesk::ICamera* pCamera = LiveCamera();
+    if (!pCamera)
+        return;
+    const QPoint ptPress = pEvent->pos();
+    if (m_iOnScreenMode != 0 && IsLiveLabelCurrent()) {
+        // The press goes to the on-screen controller here (its cursor, and in modes 2
+        // and 3 the drawing callback) once the tile has one.
+    } else {
+        m_ptDragStart = ptPress;
+        if (m_bTemperatureDisplay)
+            ShowTemperatureTip(ptPress);
+    }
+    if (m_iManualThermometryType == kManualCancelType) {
+        if (!m_pManualThermometryData)
+            return;
+        DeleteManualRulesAt(ptPress);
+    }
+    // Point and region rules are drawn through the on-screen controller (types 2 and 3).
+    if (m_pEagleEye->IsOn()) {
+        m_ptDragStart.reset();
+        m_pEagleEye->BeginDrag(ptPress);
+    }
+    QWidget::mousePressEvent(pEvent);
+}
+
+void CStreamPlayWindow::ShowTemperatureTip(const QPoint& ptPress)
+{
+    const QPoint ptGlobal = mapToGlobal(ptPress);
+    const QPoint ptArea = ptPress - m_rectDisplay.topLeft();
+    const int iWidth = m_rectDisplay.width();
+    const int iHeight = m_rectDisplay.height();
+    Sonivar::TemperatureData record{};
+    const float fX = iWidth > 0 ? float(ptArea.x()) / float(iWidth) : 0.f;
+    const float fY = iHeight > 0 ? float(ptArea.y()) / float(iHeight) : 0.f;
+    if (m_pController->GetTemperatureData(record, iWidth, iHeight, fX, fY)) {
+        if (record.bFlag) {
+            const TipValues values{record.fMaxTemperature,        record.fMinTemperature,
+                                   record.fAverageTemperature,    record.fDifferenceTemperature,
+                                   record.fCurrentTemperature,    record.iRuleType};
+            CalyxGUIToolkit::CToolTip::ShowText(ptGlobal, TemperatureTipText(values, LiveUnitText(record.iUnit)),
+                                                this);
+        } else {
+            CalyxGUIToolkit::CToolTip::HideText();
+        }
+        return;
+    }
+    for (auto it = m_mapRealRects.constBegin(); it != m_mapRealRects.constEnd(); ++it) {
+        if (!HitOutline(it.value(), true).containsPoint(ptArea, Qt::WindingFill)) {
+            CalyxGUIToolkit::CToolTip::HideText();
+            continue;
+        }
+        const CThermometricData::RuleTemperature rule = m_pThermometricData->GetRuleTemperature(it.key());
+        if (!rule.bInvalid) {
+            const TipValues values{rule.fMaxTemperature,  rule.fMinTemperature,   rule.fAverageTemperature,
+                                   rule.fTemperatureDiff, rule.fPointTemperature, rule.iRuleKind};
+            CalyxGUIToolkit::CToolTip::ShowText(ptGlobal, TemperatureTipText(values, RuleUnitText(rule.iUnit)), this);
+        }
+        return;
+    }
+}
+
+void CStreamPlayWindow::DeleteManualRulesAt(const QPoint& ptPress)
+{
+    calyxdesk::ICamera* pCamera = LiveCamera();
+    const QPoint ptArea = ptPress - m_rectDisplay.topLeft();
+    // Overlapping rules under the press all go.
+    const QMap<int, CLiveManualThermometryData::LiveManualStruct> mapRules = m_mapManualRules;
+    for (auto it = mapRules.constBegin(); it != mapRules.constEnd(); ++it) {
+        if (!HitOutline(it.value().polygon, false).containsPoint(ptArea, Qt::WindingFill))
+            continue;
+        if (m_pManualThermometryData->DeleteManualRule(pCamera, it.key())) {
+            // The on-screen controller forgets the rule here (SetManualTherRuleId) once the tile has one.
+            continue;
+        }
+        Notice(tr("Delete Rule failed %1.").arg(m_pManualThermometryData->GetLastErrorCode()));
+    }
+}
+
+void CStreamPlayWindow::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    const bool bLive = m_pController && m_pController->IsPreview();
+    if (m_iOnScreenMode != 0 || !(pEvent->buttons() & Qt::LeftButton)) {
+        if (bLive && IsLiveLabelCurrent()) {
+            // The move goes to the on-screen controller here (its cursor, and in modes 4
+            // to 6 the drawing callback) once the tile has one.
+            if (m_iOnScreenMode == kManualThermometryMode && m_iManualThermometryType == kManualCancelType)
+                return;
+        }
+    } else if (bLive && m_ptDragStart && m_bDragEnabled
+               && (pEvent->pos() - *m_ptDragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        // Tiles of one process exchange places: the drag carries the tile's number, no data.
+        auto* pData = new QMimeData;
+        pData->setProperty(kDragFromProperty, m_iPositionNumber);
+        auto* pDrag = new QDrag(this);
+        pDrag->setMimeData(pData);
+        pDrag->setPixmap(QPixmap(QLatin1String(kDragPixmap)));
+        const QPointer<CStreamPlayWindow> pSelf(this);
+        pDrag->exec(Qt::MoveAction);
+        // The drag runs its own loop: the tile may be gone when it returns.
+        if (!pSelf)
+            return;
+    }
+    if (bLive)
+        m_pEagleEye->DragTo(pEvent->pos(), m_rectDisplay.size());
+    QWidget::mouseMoveEvent(pEvent);
+}
+
+void CStreamPlayWindow::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (m_iOnScreenMode != 0 && IsLiveLabelCurrent()) {
+        // The release goes to the on-screen controller here, and in modes 2 and 3 the
+        // drawing callback is removed, once the tile has one.
+        if (m_iOnScreenMode == kManualThermometryMode && m_iManualThermometryType == kManualCancelType)
+            return;
+    } else {
+        m_ptDragStart.reset();
+    }
+    if (m_pController && m_pController->IsPreview())
+        m_pEagleEye->EndDrag(pEvent->pos());
+    QWidget::mouseReleaseEvent(pEvent);
+}
+
+void CStreamPlayWindow::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    const QPoint ptLabel = m_pLiveViewWindow->mapFromGlobal(pEvent->globalPos());
+    calyxdesk::ICamera* pCamera = LiveCamera();
+    const bool bZeroChannel = (pEvent->modifiers() & Qt::ControlModifier) && pCamera
+                              && CPublicClientController::Instance()->IsZeroChannel(pCamera);
+    emit SignalLiveViewPlayWindowDoubleClick(ptLabel.x(), ptLabel.y(), bZeroChannel);
+    QWidget::mouseDoubleClickEvent(pEvent);
+}
+
+void CStreamPlayWindow::wheelEvent(QWheelEvent* pEvent)
+{
+    // A lens step waits with the event loop running: turns meanwhile are dropped, not queued.
+    if (m_bWheelBusy) {
+        pEvent->ignore();
+        return;
+    }
+    const QPoint angle = pEvent->angleDelta();
+    const bool bVertical = qAbs(angle.x()) <= qAbs(angle.y());
+    const int iDelta = bVertical ? angle.y() : angle.x();
+    if (bVertical && m_pMenuMgr) {
+        if (m_pMenuMgr->IsActionOpened(CLiveViewMenuMgr::EZoomAction)) {
+            // The digital zoom step goes to the on-screen controller here once the tile has one.
+        } else if (CPublicClientController::Instance()->IsEnableWheelControlZoom()
+                   || m_pMenuMgr->IsActionOpened(CLiveViewMenuMgr::WindowPTZAction)) {
+            m_bWheelBusy = true;
+            // Zoom in for a positive turn, out otherwise: the bound PTZ panel starts the
+            // step here and stops it after the first wait, once tiles have a panel.
+            const QPointer<CStreamPlayWindow> pSelf(this);
+            CalyxGUIToolkit::qWait(kWheelStepMs);
+            if (!pSelf) {
+                // Taken, so it does not travel on to a parent of the deleted tile.
+                pEvent->accept();
+                return;
+            }
+            CalyxGUIToolkit::qWait(kWheelStepMs);
+            if (!pSelf) {
+                pEvent->accept();
+                return;
+            }
+            m_bWheelBusy = false;
+        }
+    }
+    if (m_pController && m_pController->IsPreview())
+        m_pEagleEye->Wheel(iDelta);
+    QFrame::wheelEvent(pEvent);
+}
+
+bool CStreamPlayWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pTimeSliderBar || pWatched == m_pStateBar || pWatched == m_pCloseBtn) {
+        switch (pEvent->type()) {
+        case QEvent::Enter:
+            // The on-screen controller learns here that the pointer is over a bar.
+            setCursor(Qt::ArrowCursor);
+            break;
+        case QEvent::Leave:
+            break;
+        case QEvent::MouseButtonPress:
+            if (pWatched == m_pTimeSliderBar) {
+                // Pressing the bar selects the tile; the press is given in the tile's coordinates.
+                auto* pMouse = static_cast<QMouseEvent*>(pEvent);
+                QMouseEvent press(QEvent::MouseButtonPress, m_pTimeSliderBar->mapTo(this, pMouse->pos()),
+                                  pMouse->windowPos(), pMouse->screenPos(), pMouse->button(), pMouse->buttons(),
+                                  pMouse->modifiers());
+                mousePressEvent(&press);
+                // The bar leaves its presses to its parent too: that copy is this press again.
+                m_optBarPressTime = pMouse->timestamp();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(pWatched, pEvent);
+}
+
+bool CStreamPlayWindow::IsAcceptedDragSource(QObject* pSource) const
+{
+    if (auto* pTile = qobject_cast<CStreamPlayWindow*>(pSource))
+        return pTile->m_iDragGroup == m_iDragGroup;
+    return m_listAcceptedDragSources.contains(pSource);
+}
+
+void CStreamPlayWindow::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    QObject* pSource = pEvent->source();
+    if (!pSource || pSource == this || !IsAcceptedDragSource(pSource))
+        return;
+    pEvent->setDropAction(Qt::MoveAction);
+    pEvent->accept();
+}
+
+void CStreamPlayWindow::dragMoveEvent(QDragMoveEvent* pEvent)
+{
+    QObject* pSource = pEvent->source();
+    if (!pSource || pSource == this)
+        return;
+    pEvent->setDropAction(Qt::MoveAction);
+    pEvent->accept();
+}
+
+void CStreamPlayWindow::dropEvent(QDropEvent* pEvent)
+{
+    QObject* pSource = pEvent->source();
+    if (!pSource || pSource == this || !IsAcceptedDragSource(pSource)) {
+        pEvent->ignore();
+        return;
+    }
+    const QVariant varFrom = pEvent->mimeData() ? pEvent->mimeData()->property(kDragFromProperty) : QVariant();
+    if (varFrom.isValid()) {
+        emit SignalExchangePlayWindow(varFrom.toInt(), m_iPositionNumber);
+    } else {
+        emit SignalDropEvent(pEvent);
+        SetSelected(true);
+    }
+    pEvent->setDropAction(Qt::MoveAction);
+    pEvent->accept();
+}
+
+} // namespace CalyxPlayWindow
