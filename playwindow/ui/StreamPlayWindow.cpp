@@ -517,57 +517,59 @@ void CStreamPlayWindow::OnUpdateLiveViewState(const CLiveViewEvent& eventLiveVie
     const int iModule = eventLiveView.GetErrorModule();
     const int iCode = eventLiveView.GetErrorCode();
     switch (eventLiveView.GetType()) {
-    case 0:
+    case Lumivue::PREVIEW_STARTED:
         SetLiveViewStartState(pCamera);
         break;
-    case 1:
+    case Lumivue::PREVIEW_STOPPED:
         SetLiveViewStoppedState(pCamera);
         break;
-    case 2:
-    case 3:
+    case Lumivue::PREVIEW_RECORD_STARTED:
+    case Lumivue::PREVIEW_RECORD_STATE:
         SetRecordState(pCamera);
         break;
-    case 6:
+    case Lumivue::PREVIEW_RECONNECTED:
         SetLiveViewReconnectedState(pCamera);
         break;
-    case 7:
+    case Lumivue::PREVIEW_RECONNECTING:
         ShowReconnectingState(pCamera, iModule, iCode);
         if (pCamera->GetDeviceCategory() == kCloudDeviceCategory)
             StopVoiceTalk();
         break;
-    case 8:
+    case Lumivue::PREVIEW_CONNECTING:
         ShowConnectingState(pCamera, iModule, iCode);
         break;
-    case 9:
+    case Lumivue::PREVIEW_SOUND_OPENED:
         m_pStateBar->AddState(CStreamPlayStateBar::Sound);
         break;
-    case 10:
+    case Lumivue::PREVIEW_SOUND_CLOSED:
         m_pStateBar->RemoveState(CStreamPlayStateBar::Sound);
         break;
-    case 12:
+    case Lumivue::PREVIEW_PICTURE_SHOWN:
         // The picture size changed: the video area follows it.
         UpdateDisplayGeometry(true, false);
         break;
-    case 13:
+    case Lumivue::PREVIEW_STREAM_ENCRYPTED:
         if (!HandleEncryptedStream(pCamera))
             return;
         break;
-    case 15:
+    case Lumivue::PREVIEW_VOICE_TALK_EXCEPTION:
         NoticeWithError("Voice talk exception.", iModule, iCode);
         StopVoiceTalk();
         break;
-    case 16:
+    case Lumivue::PREVIEW_PTZ_EXCEPTION:
         NoticeWithError("PTZ Exception.", iModule, iCode);
         break;
-    case 17:
+    case Lumivue::PREVIEW_PTZ_CONTROL_FAILED:
         NoticeWithError("controls PTZ failed.", iModule, iCode);
         break;
-    case 18:
-    case 19:
-        if (iCode == 0)
-            CPublicClientController::Instance()->SetSkyletVoiceMessage(eventLiveView.GetType() == 18 ? 1 : 2, iCode);
+    case Lumivue::PREVIEW_SKYLET_MESSAGE_1:
+    case Lumivue::PREVIEW_SKYLET_MESSAGE_2:
+        if (iCode == 0) {
+            const bool bFirst = eventLiveView.GetType() == Lumivue::PREVIEW_SKYLET_MESSAGE_1;
+            CPublicClientController::Instance()->SetSkyletVoiceMessage(bFirst ? 1 : 2, iCode);
+        }
         break;
-    case 21:
+    case Lumivue::PREVIEW_RESTART:
         if (m_pController)
             StartLiveView(pCamera->GetCameraID(), kLiveStreamCode);
         break;
