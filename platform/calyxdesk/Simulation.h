@@ -141,6 +141,7 @@ struct DeviceSetup
     int iVoiceChannels = 0;
     bool bElectricLock = false;
     bool bSiren = false;
+    std::map<int, bool> thermometryChannels; // channel number -> thermal camera
 };
 
 class CSimDevice : public IAbstractMorrowDevice
@@ -163,6 +164,7 @@ public:
         m_setup.bElectricLock = bElectricLock;
         m_setup.bSiren = bSiren;
     }
+    void SetChannelThermometry(int iChannel, bool bThermal) { m_setup.thermometryChannels[iChannel] = bThermal; }
     // The event type of the last FillAlarmLinkage call, -1 before any.
     int LastLinkageEventType() const { return m_iLastLinkageEventType; }
 

@@ -368,6 +368,9 @@ bool CSiteReader::ReadCamera(const QJsonObject& o, const QString& strPath)
         setup.iDeviceType = record.iDeviceType;
         m_site.m_devices[setup.strGUID] = std::make_unique<CSimDevice>(setup);
     }
+    // The device answers thermometry per channel, as each of its cameras is set up.
+    if (!record.strDeviceGUID.empty())
+        m_site.m_devices.at(record.strDeviceGUID)->SetChannelThermometry(record.iChannelNo, media.bThermal);
     auto pCamera = std::make_unique<CSimCamera>(record);
     pCamera->SetMedia(media);
     m_site.m_cameras[record.iCameraID] = std::move(pCamera);

@@ -60,6 +60,9 @@ constexpr int kPlainCamera = 1;
 constexpr int kZeroChannelCamera = 2;
 constexpr int kCloudCamera = 3;
 constexpr int kDomeCamera = 4;
+constexpr int kThermalChannel = 5;  // one device: a thermal channel beside a visible one
+constexpr int kVisibleChannel = 6;
+constexpr int kDevicelessCamera = 7;
 constexpr int kFrameMs = 40;   // 25 fps
 constexpr int kWaitMs = 10000;
 constexpr qint64 kWrittenBeforeFull = 40 * 1024;
@@ -75,6 +78,12 @@ const char kSite[] = R"({ "cameras": [
   { "id": 3, "name": "Cloud", "deviceCategory": 100, "deviceGuid": "{dev-3}", "channel": 1,
     "width": 320, "height": 180, "fps": 25 },
   { "id": 4, "name": "Dome", "deviceCategory": 101, "deviceGuid": "{dev-4}", "channel": 1, "ptz": true,
+    "width": 320, "height": 180, "fps": 25 },
+  { "id": 5, "name": "Boiler heat", "deviceCategory": 101, "deviceGuid": "{dev-5}", "channel": 2, "thermal": true,
+    "width": 320, "height": 180, "fps": 25 },
+  { "id": 6, "name": "Boiler room", "deviceCategory": 101, "deviceGuid": "{dev-5}", "channel": 1,
+    "width": 320, "height": 180, "fps": 25 },
+  { "id": 7, "name": "Loose", "deviceCategory": 101, "channel": 1, "thermal": true,
     "width": 320, "height": 180, "fps": 25 } ] })";
 
 class CHostCameras : public CLiveViewControllerPlugin
@@ -158,6 +167,8 @@ private slots:
     void streamCodes();
     void streamKeyCheck_data();
     void streamKeyCheck();
+    void manualThermometryPerChannel_data();
+    void manualThermometryPerChannel();
     void recordingIsAPlayableRenamedFile();
     void unreadableRecordIsKept();
     void recordFolderCannotBeMade();
@@ -354,6 +365,28 @@ void TestLiveViewController::streamKeyCheck()
     QCOMPARE(m_pController->CheckStreamKey(pCamera), rejected);
     QCOMPARE(iAsked, model == QLatin1String("thermal-camera") ? 0 : 1);
     QVERIFY(!m_pController->CheckStreamKey(nullptr));
+}
+
+void TestLiveViewController::manualThermometryPerChannel_data()
+{
+    QTest::addColumn<int>("camera");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("thermal channel") << kThermalChannel << true << true;
+    QTest::newRow("visible channel of the same device") << kVisibleChannel << true << false;
+    QTest::newRow("plain device") << kPlainCamera << true << false;
+    QTest::newRow("thermal camera without a device") << kDevicelessCamera << true << false;
+    QTest::newRow("thermal channel not previewed") << kThermalChannel << false << false;
+}
+
+void TestLiveViewController::manualThermometryPerChannel()
+{
+    QFETCH(int, camera);
+    QFETCH(bool, preview);
+    QFETCH(bool, supported);
+    if (preview)
+        QVERIFY(Start(camera));
+    QCOMPARE(m_pController->IsManualThermometrySupported(), supported);
 }
 
 void TestLiveViewController::recordingIsAPlayableRenamedFile()
