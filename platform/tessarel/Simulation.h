@@ -145,7 +145,19 @@ struct FrameRequest
 void RecordFrameRequest(const FrameRequest& request);
 QList<FrameRequest> FrameRequests();
 
-// Clears the recorded rights asked, notices, operation logs and frame requests.
+// A start or stop of two-way audio; a stop names the kind it ended (None: the camera
+// was not talking). A start is recorded whether it was granted or not.
+enum class TalkKind { None, Voice, IP };
+struct VoiceTalkCall
+{
+    bool bStart;
+    int iCameraID;
+    TalkKind kind;
+};
+void RecordVoiceTalkCall(const VoiceTalkCall& call);
+QList<VoiceTalkCall> VoiceTalkCalls();
+
+// Clears the recorded rights asked, notices, operation logs, frame requests and talk calls.
 void ClearRecords();
 
 // Pop-up windows for notices and boxes (on by default; tests may turn them off).

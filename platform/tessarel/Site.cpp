@@ -602,6 +602,16 @@ QList<FrameRequest> FrameRequests()
     return CSite::Locked([](CSite& site) { return site.m_frameRequests; });
 }
 
+void RecordVoiceTalkCall(const VoiceTalkCall& call)
+{
+    CSite::Locked([&](CSite& site) { site.m_voiceTalkCalls.append(call); });
+}
+
+QList<VoiceTalkCall> VoiceTalkCalls()
+{
+    return CSite::Locked([](CSite& site) { return site.m_voiceTalkCalls; });
+}
+
 void ClearRecords()
 {
     CSite& site = CSite::Instance();
@@ -610,6 +620,7 @@ void ClearRecords()
     site.m_notices.clear();
     site.m_operationLogs.clear();
     site.m_frameRequests.clear();
+    site.m_voiceTalkCalls.clear();
 }
 
 void SetWidgetsShown(bool bShown)

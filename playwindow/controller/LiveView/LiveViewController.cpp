@@ -615,7 +615,7 @@ bool CLiveViewController::VoiceTalk(bool bTalk)
     if (!Host()->CheckCameraOperRight(kRightVoiceTalk, pCamera->GetCameraID(), CameraName(pCamera), ParentWidget(),
                                       kRightWayHostShows))
         return false;
-    return Host()->StartVoiceTalk(pCamera, strSession, ParentWidget());
+    return Host()->StartVoiceTalk(pCamera, ParentWidget(), strSession, bTalk);
 }
 
 void CLiveViewController::SetVoiceChannel(unsigned int uChannel)

@@ -140,6 +140,26 @@ bool ReadBoxes(const QString& strPath, QStringList& boxes)
     return true;
 }
 
+// The host's talk calls as "start voice", "stop ip", "stop none".
+QStringList TalkCalls()
+{
+    QStringList calls;
+    for (const HostSim::VoiceTalkCall& call : HostSim::VoiceTalkCalls()) {
+        const char* pszKind = call.kind == HostSim::TalkKind::Voice ? "voice"
+                              : call.kind == HostSim::TalkKind::IP  ? "ip"
+                                                                    : "none";
+        calls << QStringLiteral("%1 %2").arg(call.bStart ? "start" : "stop", pszKind);
+    }
+    return calls;
+}
+
+int RightAsks(int iRight)
+{
+    const QList<HostSim::RightRequest> requests = HostSim::RightRequests();
+    return static_cast<int>(std::count_if(requests.begin(), requests.end(),
+                                          [iRight](const HostSim::RightRequest& r) { return r.iRight == iRight; }));
+}
+
 Lumivue::PreviewNotifyInfo Notify(int iCode, int iCameraID)
 {
     Lumivue::PreviewNotifyInfo info;
@@ -169,6 +189,8 @@ private slots:
     void streamKeyCheck();
     void manualThermometryPerChannel_data();
     void manualThermometryPerChannel();
+    void voiceTalkKinds_data();
+    void voiceTalkKinds();
     void recordingIsAPlayableRenamedFile();
     void unreadableRecordIsKept();
     void recordFolderCannotBeMade();
@@ -387,6 +409,53 @@ void TestLiveViewController::manualThermometryPerChannel()
     if (preview)
         QVERIFY(Start(camera));
     QCOMPARE(m_pController->IsManualThermometrySupported(), supported);
+}
+
+void TestLiveViewController::voiceTalkKinds_data()
+{
+    QTest::addColumn<QList<bool>>("asked");   // VoiceTalk's argument, in order
+    QTest::addColumn<QStringList>("calls");   // what the host was asked
+    QTest::addColumn<bool>("voice");          // then talking, by kind
+    QTest::addColumn<bool>("ip");
+    QTest::addColumn<int>("rightChecks");
+    QTest::newRow("voice talk") << QList<bool>{true} << QStringList{"start voice"} << true << false << 1;
+    QTest::newRow("IP talk") << QList<bool>{false} << QStringList{"start ip"} << false << true << 1;
+    QTest::newRow("voice talk again stops it") << QList<bool>{true, true}
+                                               << QStringList{"start voice", "stop voice"} << false << false << 1;
+    QTest::newRow("IP talk again stops it") << QList<bool>{false, false} << QStringList{"start ip", "stop ip"}
+                                            << false << false << 1;
+    QTest::newRow("voice then IP talk") << QList<bool>{true, false}
+                                        << QStringList{"start voice", "stop voice", "start ip"} << false << true << 2;
+    QTest::newRow("IP then voice talk") << QList<bool>{false, true}
+                                        << QStringList{"start ip", "stop ip", "start voice"} << true << false << 2;
+}
+
+void TestLiveViewController::voiceTalkKinds()
+{
+    QFETCH(QList<bool>, asked);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, voice);
+    QFETCH(bool, ip);
+    QFETCH(int, rightChecks);
+    QVERIFY(Start(kPlainCamera));
+    HostSim::ClearRecords();
+    QSignalSpy voiceState(CPublicClientController::Instance(),
+                          &CPublicClientController::SignalCameraVoiceTalkStateChanged);
+    QSignalSpy ipState(CPublicClientController::Instance(), &CPublicClientController::SignalIPCameraVoiceTalkStateChanged);
+    for (bool bVoice : asked)
+        QVERIFY(m_pController->VoiceTalk(bVoice));
+    QCOMPARE(TalkCalls(), calls);
+    calyxdesk::ICamera* pCamera = CPublicClientController::Instance()->GetICameraByID(kPlainCamera);
+    QCOMPARE(CPublicClientController::Instance()->IsCameraVoiceTalk(pCamera, true), voice);
+    QCOMPARE(CPublicClientController::Instance()->IsCameraVoiceTalk(pCamera, false), ip);
+    QCOMPARE(RightAsks(10), rightChecks);
+    // Each kind reports its own state: the last report of a kind is whether it talks now.
+    QCOMPARE(voiceState.isEmpty() ? false : voiceState.last().at(1).toBool(), voice);
+    QCOMPARE(ipState.isEmpty() ? false : ipState.last().at(1).toBool(), ip);
+
+    // Stopping the live view ends whichever kind runs.
+    QVERIFY(m_pController->StopPreview());
+    QVERIFY(!CPublicClientController::Instance()->IsVoiceTalk());
 }
 
 void TestLiveViewController::recordingIsAPlayableRenamedFile()
