@@ -54,8 +54,9 @@ struct AlarmHostSetup
 //                                    "type": 0 } ],  0 schedule, 1 motion, 2 alarm; absent:
 //                                                    the recorder's default week
 //                  "tags": [ { "time": "2026-01-05T08:30:00", "name": "..." } ] } ] }
-// Times are UTC, yyyy-MM-ddThh:mm:ss with an optional "Z". Accounts, host guids and
-// camera ids are unique; a link names a host's account and one of its zones.
+// Times are UTC, yyyy-MM-ddThh:mm:ss with an optional "Z". An account is 4 digits 0-9.
+// Accounts, host guids and camera ids are unique; a link names a host's account and
+// one of its zones.
 // false (and the site left empty) with the reason in strError, naming the field and
 // its value, for a malformed text.
 bool LoadSite(const QByteArray& json, QString* pError = nullptr);

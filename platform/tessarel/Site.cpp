@@ -94,6 +94,7 @@ constexpr int kMaxTags = 1000;        // per camera
 constexpr int kRecordTypes = 3;       // 0 schedule, 1 motion, 2 alarm
 constexpr int kHostCategory = 101;
 constexpr int kShownLength = 40; // of a bad value in a message
+constexpr int kAccountDigits = 4; // a Contact ID report's account field
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
@@ -281,6 +282,14 @@ bool CSiteReader::ReadAlarmHost(const QJsonObject& o, const QString& strPath)
         !Text(o, strPath, "name", false, host.strName) || !Text(o, strPath, "address", false, host.strAddress) ||
         !Int(o, strPath, "zones", 0, kMaxZones, host.iZoneCount))
         return false;
+    // Reports name their host by this field; an account no report can carry would never match.
+    const bool bAccountDigits =
+        host.strAccount.size() == kAccountDigits &&
+        std::all_of(host.strAccount.begin(), host.strAccount.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!bAccountDigits)
+        return Fail(Path(strPath, "account"), QStringLiteral("is %1, not %2 digits 0-9")
+                                                  .arg(Shown(o.value(QLatin1String("account"))))
+                                                  .arg(kAccountDigits));
     const auto account = m_hostByAccount.find(host.strAccount);
     if (account != m_hostByAccount.end())
         return Fail(Path(strPath, "account"), QStringLiteral("\"%1\" is already the account of alarmHosts[%2]")

@@ -71,8 +71,24 @@ void TestHostSite::badSitesAreRefusedByName_data()
                                     << QStringLiteral("alarmHosts[0].zones is -1, out of range 0..999");
     QTest::newRow("numeric account") << QByteArray(R"({"alarmHosts": [{"account": 1234, "guid": "{A}"}]})")
                                      << QStringLiteral("alarmHosts[0].account is 1234, not a text");
-    QTest::newRow("missing guid") << QByteArray(R"({"alarmHosts": [{"account": "1", "zones": 2}]})")
+    QTest::newRow("missing guid") << QByteArray(R"({"alarmHosts": [{"account": "0001", "zones": 2}]})")
                                   << QStringLiteral("alarmHosts[0].guid is missing");
+    QTest::newRow("account with a letter") << QByteArray(R"({"alarmHosts": [{"account": "12a4", "guid": "{A}"}]})")
+                                           << QStringLiteral("alarmHosts[0].account is \"12a4\", not 4 digits 0-9");
+    QTest::newRow("account of five digits") << QByteArray(R"({"alarmHosts": [{"account": "12345", "guid": "{A}"}]})")
+                                            << QStringLiteral("alarmHosts[0].account is \"12345\", not 4 digits 0-9");
+    QTest::newRow("account of three digits") << QByteArray(R"({"alarmHosts": [{"account": "123", "guid": "{A}"}]})")
+                                             << QStringLiteral("alarmHosts[0].account is \"123\", not 4 digits 0-9");
+    QTest::newRow("account of Arabic-Indic digits")
+        << QByteArray(R"({"alarmHosts": [{"account": "\u0661\u0662\u0663\u0664", "guid": "{A}"}]})")
+        << QStringLiteral("alarmHosts[0].account is \"\u0661\u0662\u0663\u0664\", not 4 digits 0-9");
+    QTest::newRow("account of full-width digits")
+        << QByteArray(R"({"alarmHosts": [{"account": "\uFF11\uFF12\uFF13\uFF14", "guid": "{A}"}]})")
+        << QStringLiteral("alarmHosts[0].account is \"\uFF11\uFF12\uFF13\uFF14\", not 4 digits 0-9");
+    QTest::newRow("account with a space") << QByteArray(R"({"alarmHosts": [{"account": "123 ", "guid": "{A}"}]})")
+                                          << QStringLiteral("alarmHosts[0].account is \"123 \", not 4 digits 0-9");
+    QTest::newRow("empty account") << QByteArray(R"({"alarmHosts": [{"account": "", "guid": "{A}"}]})")
+                                   << QStringLiteral("alarmHosts[0].account is empty");
     QTest::newRow("right as text") << QByteArray(R"({"rights": [1, "2"]})")
                                    << QStringLiteral("rights[1] is \"2\", not a whole number");
     QTest::newRow("camera without id") << QByteArray(R"({"cameras": [{"name": "Gate"}]})")
