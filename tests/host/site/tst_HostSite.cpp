@@ -211,6 +211,8 @@ void TestHostSite::urlsAreShownWithoutPasswords_data()
     QTest::newRow("user only") << "rtsp://viewer@192.0.2.5/live" << "rtsp://viewer@192.0.2.5/live";
     QTest::newRow("no credentials") << "rtsp://192.0.2.5:554/a@b" << "rtsp://192.0.2.5:554/a@b";
     QTest::newRow("a file") << "/srv/clips/yard.mp4" << "/srv/clips/yard.mp4";
+    QTest::newRow("token in the query") << "https://192.0.2.5/live.m3u8?Token=abc@1&q=hd"
+                                        << "https://192.0.2.5/live.m3u8?Token=***&q=hd";
 }
 
 void TestHostSite::urlsAreShownWithoutPasswords()
