@@ -40,6 +40,7 @@ struct CameraMedia
     std::string strUrl;            // empty: the synthetic scene; may carry credentials
     bool bPtz = false;
     bool bThermal = false;
+    bool bStamp = false;           // a url camera's frames get the stamp strip drawn over their top
     bool bRecordingsGiven = false; // false: the recorder makes its default week
     std::vector<RecordSegment> recordings;
     std::vector<RecordTag> tags;

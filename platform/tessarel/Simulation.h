@@ -49,6 +49,7 @@ struct AlarmHostSetup
 //                  "links": [ { "alarmHost": "1234", "region": 0 } ],
 //                  "width": 1280, "height": 720, "fps": 25,   16..7680 x 16..4320, 1..120
 //                  "url": "rtsp://...",                        absent: the synthetic scene
+//                  "stamp": false,             true: a url camera's frames get the stamp strip
 //                  "ptz": false, "thermal": false,
 //                  "recordings": [ { "begin": "2026-01-05T08:00:00", "end": "...",
 //                                    "type": 0 } ],  0 schedule, 1 motion, 2 alarm; absent:

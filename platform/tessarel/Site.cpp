@@ -392,7 +392,8 @@ bool CSiteReader::ReadMedia(const QJsonObject& o, const QString& strPath, Camera
     if (!Int(o, strPath, "width", kMinWidth, kMaxWidth, media.iWidth) ||
         !Int(o, strPath, "height", kMinHeight, kMaxHeight, media.iHeight) ||
         !Int(o, strPath, "fps", kMinFps, kMaxFps, media.iFps) || !Text(o, strPath, "url", false, media.strUrl) ||
-        !Flag(o, strPath, "ptz", media.bPtz) || !Flag(o, strPath, "thermal", media.bThermal))
+        !Flag(o, strPath, "ptz", media.bPtz) || !Flag(o, strPath, "thermal", media.bThermal) ||
+        !Flag(o, strPath, "stamp", media.bStamp))
         return false;
     const QString strUrl = QString::fromStdString(media.strUrl);
     const auto control = std::find_if(strUrl.begin(), strUrl.end(), [](QChar c) { return c.category() == QChar::Other_Control; });

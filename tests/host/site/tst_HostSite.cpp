@@ -119,6 +119,8 @@ void TestHostSite::badSitesAreRefusedByName_data()
     QTest::newRow("fps as text") << Site("", R"(, "fps": "25")")
                                  << QStringLiteral("cameras[0].fps is \"25\", not a whole number");
     QTest::newRow("ptz as number") << Site("", R"(, "ptz": 1)") << QStringLiteral("cameras[0].ptz is 1, not true or false");
+    QTest::newRow("stamp as text") << Site("", R"(, "stamp": "yes")")
+                                   << QStringLiteral("cameras[0].stamp is \"yes\", not true or false");
     QTest::newRow("url with a control byte, password hidden")
         << Site("", R"(, "url": "rtsp://admin:s3cret@192.0.2.5/\u0007")")
         << QStringLiteral("cameras[0].url \"rtsp://admin:***@192.0.2.5/\\u0007\" holds a control character");
@@ -167,7 +169,7 @@ void TestHostSite::cameraMediaIsRead()
 {
     QString strError;
     const QByteArray json = Site("", R"(, "width": 1920, "height": 1080, "fps": 30, "ptz": true, "thermal": true,
-        "url": "rtsp://viewer:pw@192.0.2.5/live",
+        "url": "rtsp://viewer:pw@192.0.2.5/live", "stamp": true,
         "recordings": [ { "begin": "2026-01-05T08:00:00Z", "end": "2026-01-05T09:30:00", "type": 2 },
                         { "begin": "2026-01-05T10:00:00", "end": "2026-01-05T10:00:01" } ],
         "tags": [ { "time": "2026-01-05T08:15:00", "name": "Van arrives" } ])");
@@ -178,7 +180,7 @@ void TestHostSite::cameraMediaIsRead()
     QCOMPARE(media.iWidth, 1920);
     QCOMPARE(media.iHeight, 1080);
     QCOMPARE(media.iFps, 30);
-    QVERIFY(media.bPtz && media.bThermal);
+    QVERIFY(media.bPtz && media.bThermal && media.bStamp);
     QCOMPARE(media.strUrl, std::string("rtsp://viewer:pw@192.0.2.5/live")); // the stand-ins open it as given
     QVERIFY(media.bRecordingsGiven);
     QCOMPARE(int(media.recordings.size()), 2);
@@ -199,7 +201,7 @@ void TestHostSite::cameraMediaIsRead()
     QCOMPARE(plain.iWidth, 1280);
     QCOMPARE(plain.iHeight, 720);
     QCOMPARE(plain.iFps, 25);
-    QVERIFY(plain.strUrl.empty() && !plain.bPtz && !plain.bThermal && !plain.bRecordingsGiven);
+    QVERIFY(plain.strUrl.empty() && !plain.bPtz && !plain.bThermal && !plain.bStamp && !plain.bRecordingsGiven);
 }
 
 void TestHostSite::urlsAreShownWithoutPasswords_data()
