@@ -2,6 +2,7 @@
 
 #include "AlarmLinkageRecord.h"
 
+#include <map>
 #include <string>
 
 namespace calyxdesk {
@@ -18,7 +19,7 @@ public:
 struct DeviceAbilityRecord
 {
     bool bSupportIntercom = false;
-    bool bSupportThermometry = false;
+    std::map<int, bool> mapThermometryChannels; // channel number -> manual thermometry
     int iAlarmOutputCount = 0;
     bool bElectricLock = false;   // the device drives an electric lock
     bool bSiren = false;          // the device drives a siren

@@ -120,6 +120,7 @@ DeviceAbilityRecord CSimDevice::GetAbilityRecord() const
     DeviceAbilityRecord record;
     record.bElectricLock = m_setup.bElectricLock;
     record.bSiren = m_setup.bSiren;
+    record.mapThermometryChannels = m_setup.thermometryChannels;
     return record;
 }
 

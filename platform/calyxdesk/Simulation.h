@@ -40,6 +40,7 @@ struct CameraMedia
     std::string strUrl;            // empty: the synthetic scene; may carry credentials
     bool bPtz = false;
     bool bThermal = false;
+    bool bStamp = false;           // a url camera's frames get the stamp strip drawn over their top
     bool bRecordingsGiven = false; // false: the recorder makes its default week
     std::vector<RecordSegment> recordings;
     std::vector<RecordTag> tags;
@@ -141,6 +142,7 @@ struct DeviceSetup
     int iVoiceChannels = 0;
     bool bElectricLock = false;
     bool bSiren = false;
+    std::map<int, bool> thermometryChannels; // channel number -> thermal camera
 };
 
 class CSimDevice : public IAbstractMorrowDevice
@@ -163,6 +165,7 @@ public:
         m_setup.bElectricLock = bElectricLock;
         m_setup.bSiren = bSiren;
     }
+    void SetChannelThermometry(int iChannel, bool bThermal) { m_setup.thermometryChannels[iChannel] = bThermal; }
     // The event type of the last FillAlarmLinkage call, -1 before any.
     int LastLinkageEventType() const { return m_iLastLinkageEventType; }
 

@@ -725,10 +725,13 @@ void CPreviewEngine::Run()
             QImage frame = std::move(m_pendingFrames.front());
             m_pendingFrames.pop_front();
             const int iCameraID = m_source.iCameraID;
+            const bool bStamp = m_source.media.bStamp;
             lock.unlock();
             m_wake.notify_all();
             const int64_t i64Now = NowMs();
-            MediaKit::FrameStamp::Draw(frame, frame.rect(), iCameraID, i64Now);
+            // A camera's own picture is shown whole; the strip only where the site asks for it.
+            if (bStamp)
+                MediaKit::FrameStamp::Draw(frame, frame.rect(), iCameraID, i64Now);
             Deliver(std::move(frame), i64Now, uGeneration);
             lock.lock();
             continue;

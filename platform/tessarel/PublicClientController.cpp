@@ -175,25 +175,47 @@ bool CPublicClientController::IsZeroChannel(calyxdesk::ICamera* pCamera)
     return pCamera && pCamera->GetChannelNumber() == 0;
 }
 
-bool CPublicClientController::IsCameraVoiceTalk(calyxdesk::ICamera* pCamera, bool /*bVoice*/)
+bool CPublicClientController::IsCameraVoiceTalk(calyxdesk::ICamera* pCamera, bool bVoice)
 {
-    return pCamera && m_strVoiceTalkCamera == QString::fromStdString(pCamera->GetChannelGUID());
+    return pCamera && m_bVoiceTalkVoice == bVoice &&
+           m_strVoiceTalkCamera == QString::fromStdString(pCamera->GetChannelGUID());
 }
 
-bool CPublicClientController::StartVoiceTalk(calyxdesk::ICamera* pCamera, const QString& /*strCloudSession*/,
-                                             QWidget* /*pParent*/)
+bool CPublicClientController::StartVoiceTalk(calyxdesk::ICamera* pCamera, QWidget* /*pParent*/,
+                                             const QString& /*strCloudSession*/, bool bVoice)
 {
-    if (!pCamera || !m_strVoiceTalkCamera.isEmpty())
+    const bool bStarted = pCamera && m_strVoiceTalkCamera.isEmpty();
+    if (pCamera)
+        Sim::RecordVoiceTalkCall({true, pCamera->GetCameraID(), bVoice ? Sim::TalkKind::Voice : Sim::TalkKind::IP});
+    if (!bStarted)
         return false;
     m_strVoiceTalkCamera = QString::fromStdString(pCamera->GetChannelGUID());
+    m_bVoiceTalkVoice = bVoice;
+    EmitVoiceTalkState(pCamera->GetCameraID(), bVoice, true);
     return true;
 }
 
 void CPublicClientController::StopVoiceTalk(calyxdesk::ICamera* pCamera, const QString& /*strCloudSession*/,
                                             QWidget* /*pParent*/)
 {
-    if (pCamera && m_strVoiceTalkCamera == QString::fromStdString(pCamera->GetChannelGUID()))
-        m_strVoiceTalkCamera.clear();
+    if (!pCamera)
+        return;
+    const bool bTalking = m_strVoiceTalkCamera == QString::fromStdString(pCamera->GetChannelGUID());
+    const Sim::TalkKind kind = !bTalking ? Sim::TalkKind::None
+                                         : (m_bVoiceTalkVoice ? Sim::TalkKind::Voice : Sim::TalkKind::IP);
+    Sim::RecordVoiceTalkCall({false, pCamera->GetCameraID(), kind});
+    if (!bTalking)
+        return;
+    m_strVoiceTalkCamera.clear();
+    EmitVoiceTalkState(pCamera->GetCameraID(), m_bVoiceTalkVoice, false);
+}
+
+void CPublicClientController::EmitVoiceTalkState(int idCamera, bool bVoice, bool bTalk)
+{
+    if (bVoice)
+        emit SignalCameraVoiceTalkStateChanged(idCamera, bTalk);
+    else
+        emit SignalIPCameraVoiceTalkStateChanged(idCamera, bTalk);
 }
 
 QList<calyxdesk::ToolbarStruct> CPublicClientController::GetToolbarConfig() { return m_toolbarConfig; }

@@ -59,9 +59,10 @@ public:
     calyxdesk::IRegion* GetIRegionByDeviceAndRegionNo(const std::string& strGUID, int iCategory, int iRegionNo);
     bool IsZeroChannel(calyxdesk::ICamera* pCamera);
 
-    // Voice talk.
+    // Two-way audio, one camera at a time, of one kind: bVoice true voice talk, false IP talk.
+    // Starting and stopping emit the kind's state signal.
     bool IsCameraVoiceTalk(calyxdesk::ICamera* pCamera, bool bVoice);
-    bool StartVoiceTalk(calyxdesk::ICamera* pCamera, const QString& strCloudSession, QWidget* pParent);
+    bool StartVoiceTalk(calyxdesk::ICamera* pCamera, QWidget* pParent, const QString& strCloudSession, bool bVoice);
     void StopVoiceTalk(calyxdesk::ICamera* pCamera, const QString& strCloudSession, QWidget* pParent);
 
     // Voice talk of the whole client (PublicClientControllerLive.cpp).
@@ -119,7 +120,9 @@ signals:
 private:
     CPublicClientController();
     bool CheckRight(int iRight, QWidget* pParent, int iWay);
-    QString m_strVoiceTalkCamera;
+    void EmitVoiceTalkState(int idCamera, bool bVoice, bool bTalk);
+    QString m_strVoiceTalkCamera; // channel GUID; empty: no talk
+    bool m_bVoiceTalkVoice = false;
     unsigned int m_uVoiceChannel = 0;
     QSet<int> m_trackingCameras;
     QList<calyxdesk::ToolbarStruct> m_toolbarConfig;

@@ -49,13 +49,15 @@ struct AlarmHostSetup
 //                  "links": [ { "alarmHost": "1234", "region": 0 } ],
 //                  "width": 1280, "height": 720, "fps": 25,   16..7680 x 16..4320, 1..120
 //                  "url": "rtsp://...",                        absent: the synthetic scene
+//                  "stamp": false,             true: a url camera's frames get the stamp strip
 //                  "ptz": false, "thermal": false,
 //                  "recordings": [ { "begin": "2026-01-05T08:00:00", "end": "...",
 //                                    "type": 0 } ],  0 schedule, 1 motion, 2 alarm; absent:
 //                                                    the recorder's default week
 //                  "tags": [ { "time": "2026-01-05T08:30:00", "name": "..." } ] } ] }
-// Times are UTC, yyyy-MM-ddThh:mm:ss with an optional "Z". Accounts, host guids and
-// camera ids are unique; a link names a host's account and one of its zones.
+// Times are UTC, yyyy-MM-ddThh:mm:ss with an optional "Z". An account is 4 digits 0-9.
+// Accounts, host guids and camera ids are unique; a link names a host's account and
+// one of its zones.
 // false (and the site left empty) with the reason in strError, naming the field and
 // its value, for a malformed text.
 bool LoadSite(const QByteArray& json, QString* pError = nullptr);
@@ -145,7 +147,19 @@ struct FrameRequest
 void RecordFrameRequest(const FrameRequest& request);
 QList<FrameRequest> FrameRequests();
 
-// Clears the recorded rights asked, notices, operation logs and frame requests.
+// A start or stop of two-way audio; a stop names the kind it ended (None: the camera
+// was not talking). A start is recorded whether it was granted or not.
+enum class TalkKind { None, Voice, IP };
+struct VoiceTalkCall
+{
+    bool bStart;
+    int iCameraID;
+    TalkKind kind;
+};
+void RecordVoiceTalkCall(const VoiceTalkCall& call);
+QList<VoiceTalkCall> VoiceTalkCalls();
+
+// Clears the recorded rights asked, notices, operation logs, frame requests and talk calls.
 void ClearRecords();
 
 // Pop-up windows for notices and boxes (on by default; tests may turn them off).

@@ -94,6 +94,7 @@ constexpr int kMaxTags = 1000;        // per camera
 constexpr int kRecordTypes = 3;       // 0 schedule, 1 motion, 2 alarm
 constexpr int kHostCategory = 101;
 constexpr int kShownLength = 40; // of a bad value in a message
+constexpr int kAccountDigits = 4; // a Contact ID report's account field
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
@@ -281,6 +282,14 @@ bool CSiteReader::ReadAlarmHost(const QJsonObject& o, const QString& strPath)
         !Text(o, strPath, "name", false, host.strName) || !Text(o, strPath, "address", false, host.strAddress) ||
         !Int(o, strPath, "zones", 0, kMaxZones, host.iZoneCount))
         return false;
+    // Reports name their host by this field; an account no report can carry would never match.
+    const bool bAccountDigits =
+        host.strAccount.size() == kAccountDigits &&
+        std::all_of(host.strAccount.begin(), host.strAccount.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!bAccountDigits)
+        return Fail(Path(strPath, "account"), QStringLiteral("is %1, not %2 digits 0-9")
+                                                  .arg(Shown(o.value(QLatin1String("account"))))
+                                                  .arg(kAccountDigits));
     const auto account = m_hostByAccount.find(host.strAccount);
     if (account != m_hostByAccount.end())
         return Fail(Path(strPath, "account"), QStringLiteral("\"%1\" is already the account of alarmHosts[%2]")
@@ -368,6 +377,9 @@ bool CSiteReader::ReadCamera(const QJsonObject& o, const QString& strPath)
         setup.iDeviceType = record.iDeviceType;
         m_site.m_devices[setup.strGUID] = std::make_unique<CSimDevice>(setup);
     }
+    // The device answers thermometry per channel, as each of its cameras is set up.
+    if (!record.strDeviceGUID.empty())
+        m_site.m_devices.at(record.strDeviceGUID)->SetChannelThermometry(record.iChannelNo, media.bThermal);
     auto pCamera = std::make_unique<CSimCamera>(record);
     pCamera->SetMedia(media);
     m_site.m_cameras[record.iCameraID] = std::move(pCamera);
@@ -380,7 +392,8 @@ bool CSiteReader::ReadMedia(const QJsonObject& o, const QString& strPath, Camera
     if (!Int(o, strPath, "width", kMinWidth, kMaxWidth, media.iWidth) ||
         !Int(o, strPath, "height", kMinHeight, kMaxHeight, media.iHeight) ||
         !Int(o, strPath, "fps", kMinFps, kMaxFps, media.iFps) || !Text(o, strPath, "url", false, media.strUrl) ||
-        !Flag(o, strPath, "ptz", media.bPtz) || !Flag(o, strPath, "thermal", media.bThermal))
+        !Flag(o, strPath, "ptz", media.bPtz) || !Flag(o, strPath, "thermal", media.bThermal) ||
+        !Flag(o, strPath, "stamp", media.bStamp))
         return false;
     const QString strUrl = QString::fromStdString(media.strUrl);
     const auto control = std::find_if(strUrl.begin(), strUrl.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
@@ -599,6 +612,16 @@ QList<FrameRequest> FrameRequests()
     return CSite::Locked([](CSite& site) { return site.m_frameRequests; });
 }
 
+void RecordVoiceTalkCall(const VoiceTalkCall& call)
+{
+    CSite::Locked([&](CSite& site) { site.m_voiceTalkCalls.append(call); });
+}
+
+QList<VoiceTalkCall> VoiceTalkCalls()
+{
+    return CSite::Locked([](CSite& site) { return site.m_voiceTalkCalls; });
+}
+
 void ClearRecords()
 {
     CSite& site = CSite::Instance();
@@ -607,6 +630,7 @@ void ClearRecords()
     site.m_notices.clear();
     site.m_operationLogs.clear();
     site.m_frameRequests.clear();
+    site.m_voiceTalkCalls.clear();
 }
 
 void SetWidgetsShown(bool bShown)

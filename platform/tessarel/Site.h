@@ -29,6 +29,7 @@ public:
     QList<Simulation::Notice> m_notices;
     QList<Simulation::OperationLog> m_operationLogs;
     QList<Simulation::FrameRequest> m_frameRequests;
+    QList<Simulation::VoiceTalkCall> m_voiceTalkCalls;
     bool m_bWidgetsShown = true;
     int m_iForcedDiskSpace = -1;
 

@@ -615,7 +615,7 @@ bool CLiveViewController::VoiceTalk(bool bTalk)
     if (!Host()->CheckCameraOperRight(kRightVoiceTalk, pCamera->GetCameraID(), CameraName(pCamera), ParentWidget(),
                                       kRightWayHostShows))
         return false;
-    return Host()->StartVoiceTalk(pCamera, strSession, ParentWidget());
+    return Host()->StartVoiceTalk(pCamera, ParentWidget(), strSession, bTalk);
 }
 
 void CLiveViewController::SetVoiceChannel(unsigned int uChannel)
@@ -704,10 +704,14 @@ bool CLiveViewController::IsManualThermometrySupported() const
     calyxdesk::ICamera* pCamera = GetPreviewCamera();
     if (!IsPreview() || !pCamera)
         return false;
-    // The device record carries one thermometry flag for all its channels.
     const auto* pDevice =
         dynamic_cast<calyxdesk::IAbstractMorrowDevice*>(Host()->GetIDeviceByGUID(pCamera->GetDeviceGUID()));
-    return pDevice && pDevice->GetAbilityRecord().bSupportThermometry;
+    if (!pDevice)
+        return false;
+    // A device mixes thermal and visible channels: only the camera's own channel counts.
+    const std::map<int, bool> channels = pDevice->GetAbilityRecord().mapThermometryChannels;
+    const auto it = channels.find(pCamera->GetChannelNumber());
+    return it != channels.end() && it->second;
 }
 
 bool CLiveViewController::EagleEyeRotate(void* pTransform)

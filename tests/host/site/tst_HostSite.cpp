@@ -71,8 +71,24 @@ void TestHostSite::badSitesAreRefusedByName_data()
                                     << QStringLiteral("alarmHosts[0].zones is -1, out of range 0..999");
     QTest::newRow("numeric account") << QByteArray(R"({"alarmHosts": [{"account": 1234, "guid": "{A}"}]})")
                                      << QStringLiteral("alarmHosts[0].account is 1234, not a text");
-    QTest::newRow("missing guid") << QByteArray(R"({"alarmHosts": [{"account": "1", "zones": 2}]})")
+    QTest::newRow("missing guid") << QByteArray(R"({"alarmHosts": [{"account": "0001", "zones": 2}]})")
                                   << QStringLiteral("alarmHosts[0].guid is missing");
+    QTest::newRow("account with a letter") << QByteArray(R"({"alarmHosts": [{"account": "12a4", "guid": "{A}"}]})")
+                                           << QStringLiteral("alarmHosts[0].account is \"12a4\", not 4 digits 0-9");
+    QTest::newRow("account of five digits") << QByteArray(R"({"alarmHosts": [{"account": "12345", "guid": "{A}"}]})")
+                                            << QStringLiteral("alarmHosts[0].account is \"12345\", not 4 digits 0-9");
+    QTest::newRow("account of three digits") << QByteArray(R"({"alarmHosts": [{"account": "123", "guid": "{A}"}]})")
+                                             << QStringLiteral("alarmHosts[0].account is \"123\", not 4 digits 0-9");
+    QTest::newRow("account of Arabic-Indic digits")
+        << QByteArray(R"({"alarmHosts": [{"account": "\u0661\u0662\u0663\u0664", "guid": "{A}"}]})")
+        << QStringLiteral("alarmHosts[0].account is \"\u0661\u0662\u0663\u0664\", not 4 digits 0-9");
+    QTest::newRow("account of full-width digits")
+        << QByteArray(R"({"alarmHosts": [{"account": "\uFF11\uFF12\uFF13\uFF14", "guid": "{A}"}]})")
+        << QStringLiteral("alarmHosts[0].account is \"\uFF11\uFF12\uFF13\uFF14\", not 4 digits 0-9");
+    QTest::newRow("account with a space") << QByteArray(R"({"alarmHosts": [{"account": "123 ", "guid": "{A}"}]})")
+                                          << QStringLiteral("alarmHosts[0].account is \"123 \", not 4 digits 0-9");
+    QTest::newRow("empty account") << QByteArray(R"({"alarmHosts": [{"account": "", "guid": "{A}"}]})")
+                                   << QStringLiteral("alarmHosts[0].account is empty");
     QTest::newRow("right as text") << QByteArray(R"({"rights": [1, "2"]})")
                                    << QStringLiteral("rights[1] is \"2\", not a whole number");
     QTest::newRow("camera without id") << QByteArray(R"({"cameras": [{"name": "Gate"}]})")
@@ -103,6 +119,8 @@ void TestHostSite::badSitesAreRefusedByName_data()
     QTest::newRow("fps as text") << Site("", R"(, "fps": "25")")
                                  << QStringLiteral("cameras[0].fps is \"25\", not a whole number");
     QTest::newRow("ptz as number") << Site("", R"(, "ptz": 1)") << QStringLiteral("cameras[0].ptz is 1, not true or false");
+    QTest::newRow("stamp as text") << Site("", R"(, "stamp": "yes")")
+                                   << QStringLiteral("cameras[0].stamp is \"yes\", not true or false");
     QTest::newRow("url with a control byte, password hidden")
         << Site("", R"(, "url": "rtsp://admin:s3cret@192.0.2.5/\u0007")")
         << QStringLiteral("cameras[0].url \"rtsp://admin:***@192.0.2.5/\\u0007\" holds a control character");
@@ -151,7 +169,7 @@ void TestHostSite::cameraMediaIsRead()
 {
     QString strError;
     const QByteArray json = Site("", R"(, "width": 1920, "height": 1080, "fps": 30, "ptz": true, "thermal": true,
-        "url": "rtsp://viewer:pw@192.0.2.5/live",
+        "url": "rtsp://viewer:pw@192.0.2.5/live", "stamp": true,
         "recordings": [ { "begin": "2026-01-05T08:00:00Z", "end": "2026-01-05T09:30:00", "type": 2 },
                         { "begin": "2026-01-05T10:00:00", "end": "2026-01-05T10:00:01" } ],
         "tags": [ { "time": "2026-01-05T08:15:00", "name": "Van arrives" } ])");
@@ -162,7 +180,7 @@ void TestHostSite::cameraMediaIsRead()
     QCOMPARE(media.iWidth, 1920);
     QCOMPARE(media.iHeight, 1080);
     QCOMPARE(media.iFps, 30);
-    QVERIFY(media.bPtz && media.bThermal);
+    QVERIFY(media.bPtz && media.bThermal && media.bStamp);
     QCOMPARE(media.strUrl, std::string("rtsp://viewer:pw@192.0.2.5/live")); // the stand-ins open it as given
     QVERIFY(media.bRecordingsGiven);
     QCOMPARE(int(media.recordings.size()), 2);
@@ -183,7 +201,7 @@ void TestHostSite::cameraMediaIsRead()
     QCOMPARE(plain.iWidth, 1280);
     QCOMPARE(plain.iHeight, 720);
     QCOMPARE(plain.iFps, 25);
-    QVERIFY(plain.strUrl.empty() && !plain.bPtz && !plain.bThermal && !plain.bRecordingsGiven);
+    QVERIFY(plain.strUrl.empty() && !plain.bPtz && !plain.bThermal && !plain.bStamp && !plain.bRecordingsGiven);
 }
 
 void TestHostSite::urlsAreShownWithoutPasswords_data()
@@ -195,6 +213,8 @@ void TestHostSite::urlsAreShownWithoutPasswords_data()
     QTest::newRow("user only") << "rtsp://viewer@192.0.2.5/live" << "rtsp://viewer@192.0.2.5/live";
     QTest::newRow("no credentials") << "rtsp://192.0.2.5:554/a@b" << "rtsp://192.0.2.5:554/a@b";
     QTest::newRow("a file") << "/srv/clips/yard.mp4" << "/srv/clips/yard.mp4";
+    QTest::newRow("token in the query") << "https://192.0.2.5/live.m3u8?Token=abc@1&q=hd"
+                                        << "https://192.0.2.5/live.m3u8?Token=***&q=hd";
 }
 
 void TestHostSite::urlsAreShownWithoutPasswords()

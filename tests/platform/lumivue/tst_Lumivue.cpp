@@ -55,7 +55,8 @@ calyxdesk::Simulation::CSimCamera* Camera(int iID)
     return Tessarel::Simulation::FindCamera(iID);
 }
 
-void SetMedia(int iID, int iWidth, int iHeight, int iFps, bool bThermal = false, const std::string& strUrl = {})
+void SetMedia(int iID, int iWidth, int iHeight, int iFps, bool bThermal = false, const std::string& strUrl = {},
+              bool bStamp = false)
 {
     calyxdesk::Simulation::CameraMedia media;
     media.iWidth = iWidth;
@@ -63,6 +64,7 @@ void SetMedia(int iID, int iWidth, int iHeight, int iFps, bool bThermal = false,
     media.iFps = iFps;
     media.bThermal = bThermal;
     media.strUrl = strUrl;
+    media.bStamp = bStamp;
     Camera(iID)->SetMedia(media);
 }
 
@@ -271,6 +273,8 @@ private slots:
     void snapshotWritesTheShownFrame();
     void recordingWritesWhatTheWindowShows();
     void urlStreamShowsFramesAndReconnects();
+    void urlPictureIsShownAsSent_data();
+    void urlPictureIsShownAsSent();
     void fileEndComesAfterItsLastFrame();
     void urlRecordingCopiesTheStream();
     void stopNeverWaitsForADeadNetwork();
@@ -1065,7 +1069,7 @@ void tst_Lumivue::urlStreamShowsFramesAndReconnects()
     // The client carries credentials; no text of the library may show them.
     QString strUrl = server.Url();
     strUrl.replace(QLatin1String("http://"), QLatin1String("http://viewer:hunter2@"));
-    SetMedia(3, 640, 360, 25, false, strUrl.toStdString());
+    SetMedia(3, 640, 360, 25, false, strUrl.toStdString(), true);
     Simulation::SetStreamStallTimeoutMs(2000);
     Simulation::SetReconnectBackoffMs(100, 400);
 
@@ -1107,6 +1111,56 @@ void tst_Lumivue::urlStreamShowsFramesAndReconnects()
     preview.SyncUnregisterObserver(&observer);
     Simulation::SetStreamStallTimeoutMs(5000);
     Simulation::SetReconnectBackoffMs(500, 8000);
+}
+
+void tst_Lumivue::urlPictureIsShownAsSent_data()
+{
+    QTest::addColumn<bool>("stamp");
+    QTest::newRow("as the camera sends it") << false;
+    QTest::newRow("stamp asked for") << true;
+}
+
+// The top rows of a url camera's picture are the camera's unless its site entry asks
+// for the stamp strip there.
+void tst_Lumivue::urlPictureIsShownAsSent()
+{
+    QFETCH(bool, stamp);
+    const QString strFile = m_dir.filePath(QStringLiteral("bars.mp4"));
+    QString strError;
+    QVERIFY2(MakeTestVideo(strFile, 640, 360, 25, 10.0, QStringLiteral("mpeg4"), &strError,
+                           {QStringLiteral("-q:v"), QStringLiteral("2")}),
+             qPrintable(strError));
+    MediaKit::CMediaDecoder decoder;
+    MediaKit::DecodedFrame sent;
+    QVERIFY(decoder.Open(strFile.toStdString()));
+    QCOMPARE(decoder.ReadFrame(sent), MediaKit::CMediaDecoder::ReadResult::Frame);
+    const int iBand = MediaKit::FrameStamp::BandHeight(sent.image.height());
+
+    SetMedia(3, 640, 360, 25, false, strFile.toStdString(), stamp);
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(3));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QVERIFY(m_pPaints->WaitForMore(tile.Handle(), kShownPaints, 20000));
+    const QImage shown = tile.window.grab(tile.pLive->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(preview.StopPreview());
+
+    const auto stamps = MediaKit::CStampReader::Read(shown);
+    QCOMPARE(int(stamps.size()), stamp ? 1 : 0);
+    if (stamp)
+        QCOMPARE(stamps[0].iCameraID, 3);
+    // The test pattern's top rows hold still colour bars: the band shows them or the strip.
+    double dDifference = 0;
+    int iCount = 0;
+    for (int y = 0; y < iBand; ++y)
+        for (int x = 0; x < shown.width(); x += 2) {
+            const QRgb p = shown.pixel(x, y);
+            const QRgb q = sent.image.pixel(x, y);
+            dDifference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            ++iCount;
+        }
+    dDifference /= iCount;
+    QVERIFY2(stamp ? dDifference > 100.0 : dDifference < 20.0, qPrintable(QString::number(dDifference)));
 }
 
 // A file read as fast as it decodes: its end is told once every frame was delivered.

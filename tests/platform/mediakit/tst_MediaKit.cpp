@@ -668,6 +668,23 @@ void tst_MediaKit::maskUrl_data()
     QTest::newRow("no credentials") << "rtsp://10.0.0.5/ch1" << "rtsp://10.0.0.5/ch1";
     QTest::newRow("user only") << "rtsp://viewer@10.0.0.5/ch1" << "rtsp://viewer@10.0.0.5/ch1";
     QTest::newRow("file") << "/tmp/a@b:c.mp4" << "/tmp/a@b:c.mp4";
+    QTest::newRow("every secret parameter")
+        << "rtsp://h/live?token=t1&key=k2&auth=a3&password=p4&pwd=p5&signature=s6&channel=2"
+        << "rtsp://h/live?token=***&key=***&auth=***&password=***&pwd=***&signature=***&channel=2";
+    QTest::newRow("names in any case") << "https://h/s?TOKEN=abc&Key=def&sIgNaTuRe=ghi"
+                                       << "https://h/s?TOKEN=***&Key=***&sIgNaTuRe=***";
+    QTest::newRow("names that only look alike") << "rtsp://h/s?tokens=1&monkey=2&author=3&keyframe=4"
+                                                << "rtsp://h/s?tokens=1&monkey=2&author=3&keyframe=4";
+    QTest::newRow("password and token") << "rtsp://admin:s3cret@h:554/live?Token=xyz&ch=1"
+                                        << "rtsp://admin:***@h:554/live?Token=***&ch=1";
+    QTest::newRow("fragment ends a value") << "http://h/v?token=abc#t=10" << "http://h/v?token=***#t=10";
+    QTest::newRow("secret in the fragment") << "http://h/v#key=abc&x=1" << "http://h/v#key=***&x=1";
+    QTest::newRow("parameter without value") << "rtsp://h/live?token&key=&pwd=9"
+                                             << "rtsp://h/live?token&key=***&pwd=***";
+    QTest::newRow("@ in a value") << "rtsp://h/live?auth=me@corp&x=a@b" << "rtsp://h/live?auth=***&x=a@b";
+    QTest::newRow("query without a path, @ in a value") << "rtsp://h?signature=a@b:c" << "rtsp://h?signature=***";
+    QTest::newRow("= in a value") << "http://h/a?sig=1&signature=a=b==&z" << "http://h/a?sig=1&signature=***&z";
+    QTest::newRow("query of a file") << "/tmp/clip.mp4?token=1" << "/tmp/clip.mp4?token=1";
 }
 
 void tst_MediaKit::maskUrl()
@@ -691,6 +708,10 @@ void tst_MediaKit::maskUrlsInText_data()
                                              << "open rtsp://h:554 as admin@site: refused";
     QTest::newRow("address at the end") << "open http://u:pw@host" << "open http://u:***@host";
     QTest::newRow("no scheme name") << "odd ://a:b@c text" << "odd ://a:b@c text";
+    QTest::newRow("secrets of two addresses")
+        << "Opening 'rtsp://h/a?token=t1&x=1' and http://u:p@g/b?pwd=p2#key=k3 failed"
+        << "Opening 'rtsp://h/a?token=***&x=1' and http://u:***@g/b?pwd=***#key=*** failed";
+    QTest::newRow("a blank ends a value") << "open rtsp://h/a?Password=abc now" << "open rtsp://h/a?Password=*** now";
 }
 
 void tst_MediaKit::maskUrlsInText()

@@ -156,11 +156,11 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("not JSON") << QByteArray("{ nope");
         QTest::newRow("duplicate camera") << QByteArray(R"({"cameras":[{"id":1},{"id":1}]})");
-        QTest::newRow("alarm host without guid") << QByteArray(R"({"alarmHosts":[{"account":"1","zones":2}]})");
+        QTest::newRow("alarm host without guid") << QByteArray(R"({"alarmHosts":[{"account":"0001","zones":2}]})");
         QTest::newRow("link to an unknown host")
-            << QByteArray(R"({"cameras":[{"id":1,"links":[{"alarmHost":"1","region":0}]}]})");
+            << QByteArray(R"({"cameras":[{"id":1,"links":[{"alarmHost":"0001","region":0}]}]})");
         QTest::newRow("link past the zones") << QByteArray(
-            R"({"alarmHosts":[{"account":"1","guid":"{A}","zones":2}],"cameras":[{"id":1,"links":[{"alarmHost":"1","region":2}]}]})");
+            R"({"alarmHosts":[{"account":"0001","guid":"{A}","zones":2}],"cameras":[{"id":1,"links":[{"alarmHost":"0001","region":2}]}]})");
     }
 
     void malformedSitesAreRefused()

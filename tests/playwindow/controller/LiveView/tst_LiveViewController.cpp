@@ -60,6 +60,9 @@ constexpr int kPlainCamera = 1;
 constexpr int kZeroChannelCamera = 2;
 constexpr int kCloudCamera = 3;
 constexpr int kDomeCamera = 4;
+constexpr int kThermalChannel = 5;  // one device: a thermal channel beside a visible one
+constexpr int kVisibleChannel = 6;
+constexpr int kDevicelessCamera = 7;
 constexpr int kFrameMs = 40;   // 25 fps
 constexpr int kWaitMs = 10000;
 constexpr qint64 kWrittenBeforeFull = 40 * 1024;
@@ -75,6 +78,12 @@ const char kSite[] = R"({ "cameras": [
   { "id": 3, "name": "Cloud", "deviceCategory": 100, "deviceGuid": "{dev-3}", "channel": 1,
     "width": 320, "height": 180, "fps": 25 },
   { "id": 4, "name": "Dome", "deviceCategory": 101, "deviceGuid": "{dev-4}", "channel": 1, "ptz": true,
+    "width": 320, "height": 180, "fps": 25 },
+  { "id": 5, "name": "Boiler heat", "deviceCategory": 101, "deviceGuid": "{dev-5}", "channel": 2, "thermal": true,
+    "width": 320, "height": 180, "fps": 25 },
+  { "id": 6, "name": "Boiler room", "deviceCategory": 101, "deviceGuid": "{dev-5}", "channel": 1,
+    "width": 320, "height": 180, "fps": 25 },
+  { "id": 7, "name": "Loose", "deviceCategory": 101, "channel": 1, "thermal": true,
     "width": 320, "height": 180, "fps": 25 } ] })";
 
 class CHostCameras : public CLiveViewControllerPlugin
@@ -131,6 +140,26 @@ bool ReadBoxes(const QString& strPath, QStringList& boxes)
     return true;
 }
 
+// The host's talk calls as "start voice", "stop ip", "stop none".
+QStringList TalkCalls()
+{
+    QStringList calls;
+    for (const HostSim::VoiceTalkCall& call : HostSim::VoiceTalkCalls()) {
+        const char* pszKind = call.kind == HostSim::TalkKind::Voice ? "voice"
+                              : call.kind == HostSim::TalkKind::IP  ? "ip"
+                                                                    : "none";
+        calls << QStringLiteral("%1 %2").arg(call.bStart ? "start" : "stop", pszKind);
+    }
+    return calls;
+}
+
+int RightAsks(int iRight)
+{
+    const QList<HostSim::RightRequest> requests = HostSim::RightRequests();
+    return static_cast<int>(std::count_if(requests.begin(), requests.end(),
+                                          [iRight](const HostSim::RightRequest& r) { return r.iRight == iRight; }));
+}
+
 Lumivue::PreviewNotifyInfo Notify(int iCode, int iCameraID)
 {
     Lumivue::PreviewNotifyInfo info;
@@ -158,6 +187,10 @@ private slots:
     void streamCodes();
     void streamKeyCheck_data();
     void streamKeyCheck();
+    void manualThermometryPerChannel_data();
+    void manualThermometryPerChannel();
+    void voiceTalkKinds_data();
+    void voiceTalkKinds();
     void recordingIsAPlayableRenamedFile();
     void unreadableRecordIsKept();
     void recordFolderCannotBeMade();
@@ -354,6 +387,75 @@ void TestLiveViewController::streamKeyCheck()
     QCOMPARE(m_pController->CheckStreamKey(pCamera), rejected);
     QCOMPARE(iAsked, model == QLatin1String("thermal-camera") ? 0 : 1);
     QVERIFY(!m_pController->CheckStreamKey(nullptr));
+}
+
+void TestLiveViewController::manualThermometryPerChannel_data()
+{
+    QTest::addColumn<int>("camera");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("supported");
+    QTest::newRow("thermal channel") << kThermalChannel << true << true;
+    QTest::newRow("visible channel of the same device") << kVisibleChannel << true << false;
+    QTest::newRow("plain device") << kPlainCamera << true << false;
+    QTest::newRow("thermal camera without a device") << kDevicelessCamera << true << false;
+    QTest::newRow("thermal channel not previewed") << kThermalChannel << false << false;
+}
+
+void TestLiveViewController::manualThermometryPerChannel()
+{
+    QFETCH(int, camera);
+    QFETCH(bool, preview);
+    QFETCH(bool, supported);
+    if (preview)
+        QVERIFY(Start(camera));
+    QCOMPARE(m_pController->IsManualThermometrySupported(), supported);
+}
+
+void TestLiveViewController::voiceTalkKinds_data()
+{
+    QTest::addColumn<QList<bool>>("asked");   // VoiceTalk's argument, in order
+    QTest::addColumn<QStringList>("calls");   // what the host was asked
+    QTest::addColumn<bool>("voice");          // then talking, by kind
+    QTest::addColumn<bool>("ip");
+    QTest::addColumn<int>("rightChecks");
+    QTest::newRow("voice talk") << QList<bool>{true} << QStringList{"start voice"} << true << false << 1;
+    QTest::newRow("IP talk") << QList<bool>{false} << QStringList{"start ip"} << false << true << 1;
+    QTest::newRow("voice talk again stops it") << QList<bool>{true, true}
+                                               << QStringList{"start voice", "stop voice"} << false << false << 1;
+    QTest::newRow("IP talk again stops it") << QList<bool>{false, false} << QStringList{"start ip", "stop ip"}
+                                            << false << false << 1;
+    QTest::newRow("voice then IP talk") << QList<bool>{true, false}
+                                        << QStringList{"start voice", "stop voice", "start ip"} << false << true << 2;
+    QTest::newRow("IP then voice talk") << QList<bool>{false, true}
+                                        << QStringList{"start ip", "stop ip", "start voice"} << true << false << 2;
+}
+
+void TestLiveViewController::voiceTalkKinds()
+{
+    QFETCH(QList<bool>, asked);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, voice);
+    QFETCH(bool, ip);
+    QFETCH(int, rightChecks);
+    QVERIFY(Start(kPlainCamera));
+    HostSim::ClearRecords();
+    QSignalSpy voiceState(CPublicClientController::Instance(),
+                          &CPublicClientController::SignalCameraVoiceTalkStateChanged);
+    QSignalSpy ipState(CPublicClientController::Instance(), &CPublicClientController::SignalIPCameraVoiceTalkStateChanged);
+    for (bool bVoice : asked)
+        QVERIFY(m_pController->VoiceTalk(bVoice));
+    QCOMPARE(TalkCalls(), calls);
+    calyxdesk::ICamera* pCamera = CPublicClientController::Instance()->GetICameraByID(kPlainCamera);
+    QCOMPARE(CPublicClientController::Instance()->IsCameraVoiceTalk(pCamera, true), voice);
+    QCOMPARE(CPublicClientController::Instance()->IsCameraVoiceTalk(pCamera, false), ip);
+    QCOMPARE(RightAsks(10), rightChecks);
+    // Each kind reports its own state: the last report of a kind is whether it talks now.
+    QCOMPARE(voiceState.isEmpty() ? false : voiceState.last().at(1).toBool(), voice);
+    QCOMPARE(ipState.isEmpty() ? false : ipState.last().at(1).toBool(), ip);
+
+    // Stopping the live view ends whichever kind runs.
+    QVERIFY(m_pController->StopPreview());
+    QVERIFY(!CPublicClientController::Instance()->IsVoiceTalk());
 }
 
 void TestLiveViewController::recordingIsAPlayableRenamedFile()
