@@ -19,6 +19,7 @@
 #include <tessarel/Simulation.h>
 
 #include <MediaFixtures.h>
+#include <StampedVideo.h>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -275,6 +277,8 @@ private slots:
     void urlStreamShowsFramesAndReconnects();
     void urlPictureIsShownAsSent_data();
     void urlPictureIsShownAsSent();
+    void leapingTimeStampsKeepThePictureGoing_data();
+    void leapingTimeStampsKeepThePictureGoing();
     void fileEndComesAfterItsLastFrame();
     void urlRecordingCopiesTheStream();
     void stopNeverWaitsForADeadNetwork();
@@ -1161,6 +1165,83 @@ void tst_Lumivue::urlPictureIsShownAsSent()
         }
     dDifference /= iCount;
     QVERIFY2(stamp ? dDifference > 100.0 : dDifference < 20.0, qPrintable(QString::number(dDifference)));
+}
+
+void tst_Lumivue::leapingTimeStampsKeepThePictureGoing_data()
+{
+    // Two recordings joined into one file; the first's time stamps start at 20 s.
+    QTest::addColumn<double>("secondStart"); // seconds, where the second's time stamps start
+    QTest::addColumn<int>("leastGapMs");     // the least time between their pictures on screen
+    QTest::newRow("an hour forward") << 3620.0 << 0;
+    QTest::newRow("a step back") << 0.0 << 0;
+    QTest::newRow("a half-second gap is waited out") << 21.5 << 400;
+}
+
+// A file's pictures are paced by their time stamps; where those leap (a camera that
+// restarted, recordings joined, a broken stamp) pacing starts afresh and the picture goes on.
+void tst_Lumivue::leapingTimeStampsKeepThePictureGoing()
+{
+    QFETCH(double, secondStart);
+    QFETCH(int, leastGapMs);
+    constexpr int kFps = 25;
+    constexpr int kFirstFrames = kFps;      // 1 s
+    constexpr int kSecondFrames = 2 * kFps; // 2 s
+    constexpr int64_t kFirstMs = 1700000000000LL;
+    constexpr int64_t kSecondMs = kFirstMs + 600000; // the camera's clock after the leap
+    constexpr int64_t kFrameMs = 1000 / kFps;
+    const QSize size(320, 180);
+    const QString strFirst = m_dir.filePath(QStringLiteral("first.ts"));
+    const QString strSecond = m_dir.filePath(QStringLiteral("second.ts"));
+    const QString strJoined = m_dir.filePath(QStringLiteral("joined.ts"));
+    QString strError;
+    QVERIFY2(MakeStampedVideo(strFirst, 3, size, kFps, kFirstFrames, kFirstMs,
+                              {"-f", "mpegts", "-output_ts_offset", "20"}, &strError),
+             qPrintable(strError));
+    QVERIFY2(MakeStampedVideo(strSecond, 3, size, kFps, kSecondFrames, kSecondMs,
+                              {"-f", "mpegts", "-output_ts_offset", QString::number(secondStart)}, &strError),
+             qPrintable(strError));
+    QVERIFY(JoinFiles(strJoined, {strFirst, strSecond}));
+
+    SetMedia(3, size.width(), size.height(), kFps, false, strJoined.toStdString());
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(3));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    // When each of the file's instants was first on screen.
+    std::map<int64_t, qint64> seen;
+    const int64_t i64LastMs = kSecondMs + (kSecondFrames - 1) * kFrameMs;
+    const bool bReachedTheEnd = QTest::qWaitFor(
+        [&] {
+            const QImage shot = tile.window.grab(tile.pLive->geometry()).toImage();
+            for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(shot))
+                if (stamp.iCameraID == 3)
+                    seen.emplace(stamp.i64Ms, clock.elapsed());
+            return seen.count(i64LastMs) > 0;
+        },
+        20000);
+    QVERIFY(preview.StopPreview());
+    QVERIFY2(!seen.empty(), "no stamped picture was shown");
+    QVERIFY2(bReachedTheEnd, qPrintable(QStringLiteral("the last picture shown is of %1 ms after the first")
+                                            .arg(seen.rbegin()->first - kFirstMs)));
+
+    // The second recording's pictures follow the first's, one after another in their own time.
+    const auto secondFirst = seen.lower_bound(kSecondMs);
+    QVERIFY(secondFirst != seen.begin() && secondFirst != seen.end());
+    const auto firstLast = std::prev(secondFirst);
+    QVERIFY2(firstLast->first >= kFirstMs + (kFirstFrames - kFps / 2) * kFrameMs,
+             qPrintable(QString::number(firstLast->first - kFirstMs)));
+    QVERIFY2(secondFirst->second - firstLast->second >= leastGapMs,
+             qPrintable(QString::number(secondFirst->second - firstLast->second)));
+    const qint64 iSecondShownMs = seen.at(i64LastMs) - secondFirst->second;
+    const int64_t i64SecondSpanMs = i64LastMs - secondFirst->first;
+    QVERIFY2(iSecondShownMs >= i64SecondSpanMs * 3 / 4,
+             qPrintable(QStringLiteral("%1 ms of pictures shown in %2 ms").arg(i64SecondSpanMs).arg(iSecondShownMs)));
+    int iSecondSeen = 0;
+    for (const auto& entry : seen)
+        iSecondSeen += entry.first >= kSecondMs ? 1 : 0;
+    QVERIFY2(iSecondSeen >= kSecondFrames / 4, qPrintable(QString::number(iSecondSeen)));
 }
 
 // A file read as fast as it decodes: its end is told once every frame was delivered.
