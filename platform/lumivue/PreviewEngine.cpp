@@ -35,6 +35,26 @@ constexpr int64_t kDefaultFrameStepMs = 40;
 // Free frame buffers kept: one drawn, one held as the last frame, one in the window.
 constexpr size_t kSpareFrames = 3;
 
+// The error code of a failed open or read: what the source told, else the step that failed.
+int StreamErrorCode(MediaKit::CMediaDecoder::Failure failure, int iOtherwise)
+{
+    using Failure = MediaKit::CMediaDecoder::Failure;
+    switch (failure) {
+    case Failure::Refused:
+        return PREVIEW_ERROR_STREAM_REFUSED;
+    case Failure::NoData:
+        return PREVIEW_ERROR_STREAM_NO_DATA;
+    case Failure::Denied:
+        return PREVIEW_ERROR_STREAM_DENIED;
+    case Failure::NotFound:
+        return PREVIEW_ERROR_STREAM_NOT_FOUND;
+    case Failure::Unreachable:
+        return PREVIEW_ERROR_STREAM_UNREACHABLE;
+    default:
+        return iOtherwise;
+    }
+}
+
 int64_t NowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -1010,12 +1030,12 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
                     break;
                 reportLost(PREVIEW_ERROR_STREAM_ENDED, "The stream " + decoder.MaskedUrl() + " ended");
             } else if (result == MediaKit::CMediaDecoder::ReadResult::Error)
-                reportLost(PREVIEW_ERROR_STREAM_LOST, decoder.ErrorText());
+                reportLost(StreamErrorCode(decoder.LastFailure(), PREVIEW_ERROR_STREAM_LOST), decoder.ErrorText());
             decoder.Close();
         } else {
             if (stopping())
                 break;
-            reportLost(PREVIEW_ERROR_STREAM_OPEN, decoder.ErrorText());
+            reportLost(StreamErrorCode(decoder.LastFailure(), PREVIEW_ERROR_STREAM_OPEN), decoder.ErrorText());
         }
         if (waitFor(std::chrono::steady_clock::now() + std::chrono::milliseconds(iBackoffMs)))
             break;

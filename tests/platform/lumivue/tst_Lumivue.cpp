@@ -11,6 +11,7 @@
 
 #include <calyxdesk/Simulation.h>
 #include <corvel/LastError.h>
+#include <corvel/Simulation.h>
 #include <gdi/Simulation.h>
 #include <mediakit/FrameStamp.h>
 #include <mediakit/MediaDecoder.h>
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -282,6 +284,8 @@ private slots:
     void fileEndComesAfterItsLastFrame();
     void urlRecordingCopiesTheStream();
     void stopNeverWaitsForADeadNetwork();
+    void streamFailuresSayWhatIsWrong_data();
+    void streamFailuresSayWhatIsWrong();
     void displayTurnedWhileStartingAndStopping();
 
 private:
@@ -1343,6 +1347,74 @@ void tst_Lumivue::stopNeverWaitsForADeadNetwork()
     pPreview.reset();
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     Simulation::SetStreamStallTimeoutMs(5000);
+}
+
+void tst_Lumivue::streamFailuresSayWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("source"); // "refused", "silent", an HTTP answer, or a file path
+    QTest::addColumn<int>("code");
+    QTest::newRow("connection refused") << "refused" << int(PREVIEW_ERROR_STREAM_REFUSED);
+    QTest::newRow("peer that never answers") << "silent" << int(PREVIEW_ERROR_STREAM_NO_DATA);
+    QTest::newRow("no such stream") << "HTTP/1.1 404 Not Found" << int(PREVIEW_ERROR_STREAM_NOT_FOUND);
+    QTest::newRow("credentials refused") << "HTTP/1.1 401 Unauthorized" << int(PREVIEW_ERROR_STREAM_DENIED);
+    QTest::newRow("forbidden") << "HTTP/1.1 403 Forbidden" << int(PREVIEW_ERROR_STREAM_DENIED);
+    QTest::newRow("server error") << "HTTP/1.1 500 Internal Server Error" << int(PREVIEW_ERROR_STREAM_OPEN);
+    QTest::newRow("missing file") << "/nonexistent/korvane/clip.mp4" << int(PREVIEW_ERROR_STREAM_NOT_FOUND);
+}
+
+// A stream that never comes up is reported with a code that tells why; the detail is logged.
+void tst_Lumivue::streamFailuresSayWhatIsWrong()
+{
+    QFETCH(QString, source);
+    QFETCH(int, code);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QString strHttp = QStringLiteral("http://viewer:hunter2@127.0.0.1:%1/live.ts").arg(server.serverPort());
+    QString strUrl = strHttp;
+    if (source == QLatin1String("refused"))
+        server.close(); // nobody listens on the port any more
+    else if (source.startsWith(QLatin1Char('/')))
+        strUrl = source;
+    else if (source.startsWith(QLatin1String("HTTP/")))
+        connect(&server, &QTcpServer::newConnection, &server, [&server, source] {
+            QTcpSocket* pSocket = server.nextPendingConnection();
+            connect(pSocket, &QTcpSocket::readyRead, pSocket, [pSocket, source] {
+                pSocket->readAll();
+                pSocket->write(source.toLatin1() + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                pSocket->disconnectFromHost();
+            });
+        });
+    SetMedia(3, 640, 360, 25, false, strUrl.toStdString());
+    Simulation::SetStreamStallTimeoutMs(500);
+    Simulation::SetReconnectBackoffMs(5000, 5000); // one report is enough
+    Corvel::Simulation::LogRecorder log;
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    preview.SetParam(Camera(3));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(observer.Has(PREVIEW_CONNECTING), 10000);
+    QVERIFY(preview.StopPreview());
+    preview.SyncUnregisterObserver(&observer);
+    Simulation::SetStreamStallTimeoutMs(5000);
+    Simulation::SetReconnectBackoffMs(500, 8000);
+
+    const auto entries = observer.Entries();
+    const auto failed = std::find_if(entries.begin(), entries.end(),
+                                     [](const auto& e) { return e.info.iCode == PREVIEW_CONNECTING; });
+    QCOMPARE(failed->info.iErrorModule, int(PREVIEW_MODULE_STREAM));
+    QCOMPARE(failed->info.iErrorCode, code);
+    // The notice names what failed in full, the address masked; so does the log.
+    const std::string strDetail = failed->info.strText;
+    QVERIFY2(strDetail.find("hunter2") == std::string::npos, strDetail.c_str());
+    QVERIFY2(strDetail.find(source.startsWith(QLatin1Char('/')) ? source.toStdString() : std::string("127.0.0.1")) !=
+                 std::string::npos,
+             strDetail.c_str());
+    const auto lines = log.Entries();
+    QVERIFY(std::any_of(lines.begin(), lines.end(), [&strDetail](const Corvel::Simulation::LogEntry& line) {
+        return line.message.find(strDetail) != std::string::npos;
+    }));
 }
 
 // Start, stop and display come from any thread: here two plain threads (the thread
