@@ -51,9 +51,14 @@ enum PreviewErrorCode {
     PREVIEW_ERROR_NOT_SUPPORTED = 4,
     PREVIEW_ERROR_NO_PICTURE = 5,
     PREVIEW_ERROR_FILE = 6,
-    PREVIEW_ERROR_STREAM_OPEN = 10,
-    PREVIEW_ERROR_STREAM_LOST = 11,
-    PREVIEW_ERROR_STREAM_ENDED = 12,
+    PREVIEW_ERROR_STREAM_OPEN = 10,        // the source did not open, for another reason
+    PREVIEW_ERROR_STREAM_LOST = 11,        // reading failed, for another reason
+    PREVIEW_ERROR_STREAM_ENDED = 12,       // the source closed the stream
+    PREVIEW_ERROR_STREAM_REFUSED = 13,     // the camera refused the connection
+    PREVIEW_ERROR_STREAM_NO_DATA = 14,     // no answer or no data in time
+    PREVIEW_ERROR_STREAM_DENIED = 15,      // the camera refused the credentials
+    PREVIEW_ERROR_STREAM_NOT_FOUND = 16,   // no stream at the address
+    PREVIEW_ERROR_STREAM_UNREACHABLE = 17, // no route to the camera
 };
 
 // One notification of a preview object, delivered on the object's thread.

@@ -27,8 +27,33 @@ std::atomic<int> g_nextPort{0};
 
 // Frames a file read unpaced may decode ahead of the worker.
 constexpr size_t kFileFramesAhead = 3;
+// A paced file whose time stamps leap forward by more than this, or step back at all,
+// is paced afresh from that frame.
+constexpr int64_t kMaxPacedStepMs = 1000;
+// The frame time assumed where a file does not tell its rate.
+constexpr int64_t kDefaultFrameStepMs = 40;
 // Free frame buffers kept: one drawn, one held as the last frame, one in the window.
 constexpr size_t kSpareFrames = 3;
+
+// The error code of a failed open or read: what the source told, else the step that failed.
+int StreamErrorCode(MediaKit::CMediaDecoder::Failure failure, int iOtherwise)
+{
+    using Failure = MediaKit::CMediaDecoder::Failure;
+    switch (failure) {
+    case Failure::Refused:
+        return PREVIEW_ERROR_STREAM_REFUSED;
+    case Failure::NoData:
+        return PREVIEW_ERROR_STREAM_NO_DATA;
+    case Failure::Denied:
+        return PREVIEW_ERROR_STREAM_DENIED;
+    case Failure::NotFound:
+        return PREVIEW_ERROR_STREAM_NOT_FOUND;
+    case Failure::Unreachable:
+        return PREVIEW_ERROR_STREAM_UNREACHABLE;
+    default:
+        return iOtherwise;
+    }
+}
 
 int64_t NowMs()
 {
@@ -940,8 +965,12 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
         if (decoder.Open(strUrl)) {
             const bool bFile = decoder.DurationMs() > 0;
             const bool bPaced = bFile && SimulationState::FilePacing();
-            const auto start = std::chrono::steady_clock::now();
+            auto start = std::chrono::steady_clock::now();
             int64_t i64FirstPts = -1;
+            int64_t i64LastPts = -1;
+            bool bLeapLogged = false;
+            const int64_t i64FrameStepMs =
+                decoder.FrameRate() > 0 ? static_cast<int64_t>(1000.0 / decoder.FrameRate()) : kDefaultFrameStepMs;
             MediaKit::DecodedFrame frame;
             MediaKit::CMediaDecoder::ReadResult result;
             while ((result = decoder.ReadFrame(frame)) == MediaKit::CMediaDecoder::ReadResult::Frame) {
@@ -957,8 +986,24 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
                 bEverConnected = true;
                 followRecording();
                 if (bPaced) {
-                    if (i64FirstPts < 0)
+                    // A camera that restarted, recordings joined into one file or a broken
+                    // time stamp: waiting out the leap would freeze the picture.
+                    const bool bLeap = i64FirstPts >= 0 && (frame.i64PtsMs < i64LastPts ||
+                                                            frame.i64PtsMs - i64LastPts > kMaxPacedStepMs);
+                    if (bLeap) {
+                        // Once per opening: a file of broken stamps would fill the log.
+                        if (!bLeapLogged)
+                            LogInfo("Time stamps of " + decoder.MaskedUrl() + " leap from " +
+                                    std::to_string(i64LastPts) + " to " + std::to_string(frame.i64PtsMs) +
+                                    " ms: pacing restarts there");
+                        bLeapLogged = true;
+                        // The frame before the leap keeps its frame time on screen.
+                        start += std::chrono::milliseconds(i64LastPts - i64FirstPts + i64FrameStepMs);
                         i64FirstPts = frame.i64PtsMs;
+                    } else if (i64FirstPts < 0) {
+                        i64FirstPts = frame.i64PtsMs;
+                    }
+                    i64LastPts = frame.i64PtsMs;
                     if (waitFor(start + std::chrono::milliseconds(frame.i64PtsMs - i64FirstPts)))
                         break;
                 }
@@ -985,12 +1030,12 @@ void CPreviewEngine::DecodeLoop(std::string strUrl, uint64_t uGeneration)
                     break;
                 reportLost(PREVIEW_ERROR_STREAM_ENDED, "The stream " + decoder.MaskedUrl() + " ended");
             } else if (result == MediaKit::CMediaDecoder::ReadResult::Error)
-                reportLost(PREVIEW_ERROR_STREAM_LOST, decoder.ErrorText());
+                reportLost(StreamErrorCode(decoder.LastFailure(), PREVIEW_ERROR_STREAM_LOST), decoder.ErrorText());
             decoder.Close();
         } else {
             if (stopping())
                 break;
-            reportLost(PREVIEW_ERROR_STREAM_OPEN, decoder.ErrorText());
+            reportLost(StreamErrorCode(decoder.LastFailure(), PREVIEW_ERROR_STREAM_OPEN), decoder.ErrorText());
         }
         if (waitFor(std::chrono::steady_clock::now() + std::chrono::milliseconds(iBackoffMs)))
             break;

@@ -128,8 +128,35 @@ void CMediaDecoder::ArmDeadline()
     m_i64DeadlineUs = m_iStallTimeoutMs > 0 ? av_gettime_relative() + int64_t(m_iStallTimeoutMs) * 1000 : 0;
 }
 
+namespace {
+CMediaDecoder::Failure FailureOf(int iAvError)
+{
+    using Failure = CMediaDecoder::Failure;
+    switch (iAvError) {
+    case AVERROR_EXIT: // the stall deadline
+    case AVERROR(ETIMEDOUT):
+        return Failure::NoData;
+    case AVERROR(ECONNREFUSED):
+        return Failure::Refused;
+    case AVERROR_HTTP_UNAUTHORIZED:
+    case AVERROR_HTTP_FORBIDDEN:
+    case AVERROR(EACCES):
+        return Failure::Denied;
+    case AVERROR_HTTP_NOT_FOUND:
+    case AVERROR(ENOENT):
+        return Failure::NotFound;
+    case AVERROR(EHOSTUNREACH):
+    case AVERROR(ENETUNREACH):
+        return Failure::Unreachable;
+    default:
+        return Failure::Other;
+    }
+}
+} // namespace
+
 void CMediaDecoder::Fail(const std::string& strWhat, int iAvError)
 {
+    m_failure = m_bInterrupted ? Failure::Other : FailureOf(iAvError);
     std::string strReason;
     if (m_bInterrupted)
         strReason = "interrupted";
@@ -162,6 +189,7 @@ bool CMediaDecoder::Open(const std::string& strUrl)
     Close();
     InstallFfmpegLog();
     m_strError.clear();
+    m_failure = Failure::None;
     m_strMaskedUrl = MaskUrl(strUrl);
     auto p = std::make_unique<Private>();
     p->pFormat = avformat_alloc_context();

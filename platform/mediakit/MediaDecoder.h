@@ -21,6 +21,8 @@ class CMediaDecoder
 {
 public:
     enum class ReadResult { Frame, End, Error };
+    // What the last failure was, as far as the source tells it.
+    enum class Failure { None, Refused, NoData, Denied, NotFound, Unreachable, Other };
 
     CMediaDecoder();
     ~CMediaDecoder();
@@ -64,6 +66,7 @@ public:
 
     // The last error as a text, the address masked; empty when none.
     std::string ErrorText() const { return m_strError; }
+    Failure LastFailure() const { return m_failure; }
     std::string MaskedUrl() const { return m_strMaskedUrl; }
 
 private:
@@ -80,6 +83,7 @@ private:
     std::atomic<int64_t> m_i64DeadlineUs{0};
     int m_iStallTimeoutMs = 5000;
     std::string m_strError;
+    Failure m_failure = Failure::None;
     std::string m_strMaskedUrl;
 };
 

@@ -32,6 +32,22 @@ constexpr ErrorText kErrorTexts[] = {
     {1, 91, "The device does not support this stream type."},
     {1, 1111, "Wrong stream key."},
     {1, 3006, "The number of rules reached the limit."},
+    // The preview library (2) and its stream sources (3): short, for a tile's tip; the
+    // library logs the detail.
+    {2, 1, "No camera."},
+    {2, 2, "No live view."},
+    {2, 3, "No video window."},
+    {2, 4, "Not supported."},
+    {2, 5, "No picture yet."},
+    {2, 6, "Cannot write the file."},
+    {3, 10, "Cannot open the stream."},
+    {3, 11, "Connection lost."},
+    {3, 12, "Stream ended."},
+    {3, 13, "Connection refused."},
+    {3, 14, "No data from the camera."},
+    {3, 15, "Access denied."},
+    {3, 16, "No stream at this address."},
+    {3, 17, "Camera unreachable."},
 };
 
 void Record(Sim::RightKind kind, int iRight, int iValue, int iWay, QWidget* pParent)

@@ -1,8 +1,14 @@
 #include "LiveViewEventTip.h"
 
+#include <QStringList>
+#include <QTextLayout>
+
+#include <algorithm>
+
 namespace {
 constexpr int kMinimumHeight = 24;
 constexpr int kTextMargin = 3;
+const QChar kBreakOpportunity(0x200B); // zero width space
 } // namespace
 
 CLiveViewEventTip::CLiveViewEventTip(int iMargin, QWidget* pParent)
@@ -17,9 +23,35 @@ CLiveViewEventTip::CLiveViewEventTip(int iMargin, QWidget* pParent)
     hide();
 }
 
-QString CLiveViewEventTip::Elided(const QString& strText) const
+QString CLiveViewEventTip::Fitted(const QString& strText) const
 {
-    return fontMetrics().elidedText(strText, Qt::ElideRight, contentsRect().width());
+    // A small tile of a grid has room for a few short lines, not for one long one.
+    const QFontMetrics metrics = fontMetrics();
+    const int iWidth = contentsRect().width();
+    const int iLines = std::max(1, contentsRect().height() / std::max(1, metrics.lineSpacing()));
+    // Texts joined without a blank ("Reconnecting.No data ...") may break after the full stop.
+    QString strBreakable = strText;
+    for (int i = strBreakable.size() - 2; i > 0; --i) {
+        if (strBreakable.at(i) == QLatin1Char('.') && strBreakable.at(i - 1).isLetter() &&
+            strBreakable.at(i + 1).isUpper())
+            strBreakable.insert(i + 1, kBreakOpportunity);
+    }
+    QTextLayout layout(strBreakable, font());
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(iWidth);
+        const bool bLast = lines.size() == iLines - 1;
+        // The last line that fits takes the rest of the text; a word wider than the tile is cut too.
+        QString strLine = bLast ? strBreakable.mid(line.textStart())
+                                : strBreakable.mid(line.textStart(), line.textLength());
+        strLine.remove(kBreakOpportunity);
+        lines << metrics.elidedText(strLine.trimmed(), Qt::ElideRight, iWidth).toHtmlEscaped();
+        if (bLast)
+            break;
+    }
+    layout.endLayout();
+    return lines.join(QLatin1String("<br>"));
 }
 
 void CLiveViewEventTip::SetTip(const QString& strText)
@@ -47,7 +79,7 @@ void CLiveViewEventTip::Relayout()
     ensurePolished();
     if (m_pParent != nullptr)
         setGeometry(m_iMargin, m_iMargin, m_pParent->width() - 2 * m_iMargin, m_pParent->height() - 2 * m_iMargin);
-    setText(Elided(m_strFullText));
+    setText(Fitted(m_strFullText));
     // Without a parent to cover, the tip takes the size of its text.
     if (m_pParent == nullptr)
         adjustSize();

@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-// One line of text over the video (a stream being reconnected, ...): elided to
-// the tile's width, the whole text in its tool tip. The caller shows it.
+// A text over the video (a stream being reconnected, ...): broken into lines at
+// the tile's width, as many as the tile holds, the last one elided when the text
+// does not fit; the whole text in its tool tip. The caller shows it.
 class CLiveViewEventTip : public QLabel
 {
     Q_OBJECT
@@ -19,7 +20,8 @@ public:
     QString GetTip() const { return m_strFullText; }
 
 private:
-    QString Elided(const QString& strText) const;
+    // The text as the label shows it (rich text: lines parted by <br>).
+    QString Fitted(const QString& strText) const;
 
     QWidget* m_pParent = nullptr;
     int m_iMargin = 1;

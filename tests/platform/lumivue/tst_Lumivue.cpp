@@ -11,6 +11,7 @@
 
 #include <calyxdesk/Simulation.h>
 #include <corvel/LastError.h>
+#include <corvel/Simulation.h>
 #include <gdi/Simulation.h>
 #include <mediakit/FrameStamp.h>
 #include <mediakit/MediaDecoder.h>
@@ -19,17 +20,20 @@
 #include <tessarel/Simulation.h>
 
 #include <MediaFixtures.h>
+#include <StampedVideo.h>
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QRegularExpression>
 #include <QtTest>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -275,9 +279,13 @@ private slots:
     void urlStreamShowsFramesAndReconnects();
     void urlPictureIsShownAsSent_data();
     void urlPictureIsShownAsSent();
+    void leapingTimeStampsKeepThePictureGoing_data();
+    void leapingTimeStampsKeepThePictureGoing();
     void fileEndComesAfterItsLastFrame();
     void urlRecordingCopiesTheStream();
     void stopNeverWaitsForADeadNetwork();
+    void streamFailuresSayWhatIsWrong_data();
+    void streamFailuresSayWhatIsWrong();
     void displayTurnedWhileStartingAndStopping();
 
 private:
@@ -1163,6 +1171,83 @@ void tst_Lumivue::urlPictureIsShownAsSent()
     QVERIFY2(stamp ? dDifference > 100.0 : dDifference < 20.0, qPrintable(QString::number(dDifference)));
 }
 
+void tst_Lumivue::leapingTimeStampsKeepThePictureGoing_data()
+{
+    // Two recordings joined into one file; the first's time stamps start at 20 s.
+    QTest::addColumn<double>("secondStart"); // seconds, where the second's time stamps start
+    QTest::addColumn<int>("leastGapMs");     // the least time between their pictures on screen
+    QTest::newRow("an hour forward") << 3620.0 << 0;
+    QTest::newRow("a step back") << 0.0 << 0;
+    QTest::newRow("a half-second gap is waited out") << 21.5 << 400;
+}
+
+// A file's pictures are paced by their time stamps; where those leap (a camera that
+// restarted, recordings joined, a broken stamp) pacing starts afresh and the picture goes on.
+void tst_Lumivue::leapingTimeStampsKeepThePictureGoing()
+{
+    QFETCH(double, secondStart);
+    QFETCH(int, leastGapMs);
+    constexpr int kFps = 25;
+    constexpr int kFirstFrames = kFps;      // 1 s
+    constexpr int kSecondFrames = 2 * kFps; // 2 s
+    constexpr int64_t kFirstMs = 1700000000000LL;
+    constexpr int64_t kSecondMs = kFirstMs + 600000; // the camera's clock after the leap
+    constexpr int64_t kFrameMs = 1000 / kFps;
+    const QSize size(320, 180);
+    const QString strFirst = m_dir.filePath(QStringLiteral("first.ts"));
+    const QString strSecond = m_dir.filePath(QStringLiteral("second.ts"));
+    const QString strJoined = m_dir.filePath(QStringLiteral("joined.ts"));
+    QString strError;
+    QVERIFY2(MakeStampedVideo(strFirst, 3, size, kFps, kFirstFrames, kFirstMs,
+                              {"-f", "mpegts", "-output_ts_offset", "20"}, &strError),
+             qPrintable(strError));
+    QVERIFY2(MakeStampedVideo(strSecond, 3, size, kFps, kSecondFrames, kSecondMs,
+                              {"-f", "mpegts", "-output_ts_offset", QString::number(secondStart)}, &strError),
+             qPrintable(strError));
+    QVERIFY(JoinFiles(strJoined, {strFirst, strSecond}));
+
+    SetMedia(3, size.width(), size.height(), kFps, false, strJoined.toStdString());
+    Tile tile;
+    CPreviewICamera preview;
+    preview.SetParam(Camera(3));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    // When each of the file's instants was first on screen.
+    std::map<int64_t, qint64> seen;
+    const int64_t i64LastMs = kSecondMs + (kSecondFrames - 1) * kFrameMs;
+    const bool bReachedTheEnd = QTest::qWaitFor(
+        [&] {
+            const QImage shot = tile.window.grab(tile.pLive->geometry()).toImage();
+            for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(shot))
+                if (stamp.iCameraID == 3)
+                    seen.emplace(stamp.i64Ms, clock.elapsed());
+            return seen.count(i64LastMs) > 0;
+        },
+        20000);
+    QVERIFY(preview.StopPreview());
+    QVERIFY2(!seen.empty(), "no stamped picture was shown");
+    QVERIFY2(bReachedTheEnd, qPrintable(QStringLiteral("the last picture shown is of %1 ms after the first")
+                                            .arg(seen.rbegin()->first - kFirstMs)));
+
+    // The second recording's pictures follow the first's, one after another in their own time.
+    const auto secondFirst = seen.lower_bound(kSecondMs);
+    QVERIFY(secondFirst != seen.begin() && secondFirst != seen.end());
+    const auto firstLast = std::prev(secondFirst);
+    QVERIFY2(firstLast->first >= kFirstMs + (kFirstFrames - kFps / 2) * kFrameMs,
+             qPrintable(QString::number(firstLast->first - kFirstMs)));
+    QVERIFY2(secondFirst->second - firstLast->second >= leastGapMs,
+             qPrintable(QString::number(secondFirst->second - firstLast->second)));
+    const qint64 iSecondShownMs = seen.at(i64LastMs) - secondFirst->second;
+    const int64_t i64SecondSpanMs = i64LastMs - secondFirst->first;
+    QVERIFY2(iSecondShownMs >= i64SecondSpanMs * 3 / 4,
+             qPrintable(QStringLiteral("%1 ms of pictures shown in %2 ms").arg(i64SecondSpanMs).arg(iSecondShownMs)));
+    int iSecondSeen = 0;
+    for (const auto& entry : seen)
+        iSecondSeen += entry.first >= kSecondMs ? 1 : 0;
+    QVERIFY2(iSecondSeen >= kSecondFrames / 4, qPrintable(QString::number(iSecondSeen)));
+}
+
 // A file read as fast as it decodes: its end is told once every frame was delivered.
 void tst_Lumivue::fileEndComesAfterItsLastFrame()
 {
@@ -1262,6 +1347,74 @@ void tst_Lumivue::stopNeverWaitsForADeadNetwork()
     pPreview.reset();
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     Simulation::SetStreamStallTimeoutMs(5000);
+}
+
+void tst_Lumivue::streamFailuresSayWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("source"); // "refused", "silent", an HTTP answer, or a file path
+    QTest::addColumn<int>("code");
+    QTest::newRow("connection refused") << "refused" << int(PREVIEW_ERROR_STREAM_REFUSED);
+    QTest::newRow("peer that never answers") << "silent" << int(PREVIEW_ERROR_STREAM_NO_DATA);
+    QTest::newRow("no such stream") << "HTTP/1.1 404 Not Found" << int(PREVIEW_ERROR_STREAM_NOT_FOUND);
+    QTest::newRow("credentials refused") << "HTTP/1.1 401 Unauthorized" << int(PREVIEW_ERROR_STREAM_DENIED);
+    QTest::newRow("forbidden") << "HTTP/1.1 403 Forbidden" << int(PREVIEW_ERROR_STREAM_DENIED);
+    QTest::newRow("server error") << "HTTP/1.1 500 Internal Server Error" << int(PREVIEW_ERROR_STREAM_OPEN);
+    QTest::newRow("missing file") << "/nonexistent/korvane/clip.mp4" << int(PREVIEW_ERROR_STREAM_NOT_FOUND);
+}
+
+// A stream that never comes up is reported with a code that tells why; the detail is logged.
+void tst_Lumivue::streamFailuresSayWhatIsWrong()
+{
+    QFETCH(QString, source);
+    QFETCH(int, code);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QString strHttp = QStringLiteral("http://viewer:hunter2@127.0.0.1:%1/live.ts").arg(server.serverPort());
+    QString strUrl = strHttp;
+    if (source == QLatin1String("refused"))
+        server.close(); // nobody listens on the port any more
+    else if (source.startsWith(QLatin1Char('/')))
+        strUrl = source;
+    else if (source.startsWith(QLatin1String("HTTP/")))
+        connect(&server, &QTcpServer::newConnection, &server, [&server, source] {
+            QTcpSocket* pSocket = server.nextPendingConnection();
+            connect(pSocket, &QTcpSocket::readyRead, pSocket, [pSocket, source] {
+                pSocket->readAll();
+                pSocket->write(source.toLatin1() + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                pSocket->disconnectFromHost();
+            });
+        });
+    SetMedia(3, 640, 360, 25, false, strUrl.toStdString());
+    Simulation::SetStreamStallTimeoutMs(500);
+    Simulation::SetReconnectBackoffMs(5000, 5000); // one report is enough
+    Corvel::Simulation::LogRecorder log;
+    Tile tile;
+    CPreviewICamera preview;
+    CRecordingObserver observer;
+    preview.RegisterObserver(&observer);
+    preview.SetParam(Camera(3));
+    QVERIFY(preview.StartPreview(tile.Handle(), kStreamCode));
+    QTRY_VERIFY_WITH_TIMEOUT(observer.Has(PREVIEW_CONNECTING), 10000);
+    QVERIFY(preview.StopPreview());
+    preview.SyncUnregisterObserver(&observer);
+    Simulation::SetStreamStallTimeoutMs(5000);
+    Simulation::SetReconnectBackoffMs(500, 8000);
+
+    const auto entries = observer.Entries();
+    const auto failed = std::find_if(entries.begin(), entries.end(),
+                                     [](const auto& e) { return e.info.iCode == PREVIEW_CONNECTING; });
+    QCOMPARE(failed->info.iErrorModule, int(PREVIEW_MODULE_STREAM));
+    QCOMPARE(failed->info.iErrorCode, code);
+    // The notice names what failed in full, the address masked; so does the log.
+    const std::string strDetail = failed->info.strText;
+    QVERIFY2(strDetail.find("hunter2") == std::string::npos, strDetail.c_str());
+    QVERIFY2(strDetail.find(source.startsWith(QLatin1Char('/')) ? source.toStdString() : std::string("127.0.0.1")) !=
+                 std::string::npos,
+             strDetail.c_str());
+    const auto lines = log.Entries();
+    QVERIFY(std::any_of(lines.begin(), lines.end(), [&strDetail](const Corvel::Simulation::LogEntry& line) {
+        return line.message.find(strDetail) != std::string::npos;
+    }));
 }
 
 // Start, stop and display come from any thread: here two plain threads (the thread

@@ -2,6 +2,7 @@
 // playing on a window, and broken files.
 
 #include <MediaFixtures.h>
+#include <StampedVideo.h>
 
 #include <sonivar/Errors.h>
 #include <sonivar/PlayLocalFile.h>
@@ -30,21 +31,9 @@ int LastErrorCode()
 }
 
 // A recording of the synthetic camera from kT0: each picture carries its instant.
-bool MakeStampedVideo(const QString& strPath, int iFrames)
+bool MakeYardVideo(const QString& strPath, int iFrames)
 {
-    const MediaKit::CSyntheticCamera camera(5, "Yard", QSize(320, 180), 25);
-    QProcess ffmpeg;
-    ffmpeg.start(FfmpegProgram(), {"-y", "-v", "error", "-f", "rawvideo", "-pix_fmt", "bgra", "-s", "320x180",
-                                   "-r", "25", "-i", "-", "-c:v", "mpeg4", "-q:v", "2", strPath});
-    if (!ffmpeg.waitForStarted())
-        return false;
-    for (int i = 0; i < iFrames; ++i) {
-        const QImage frame = camera.Render(kT0 + i * 40).convertToFormat(QImage::Format_ARGB32);
-        ffmpeg.write(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes());
-        ffmpeg.waitForBytesWritten(-1);
-    }
-    ffmpeg.closeWriteChannel();
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+    return MakeStampedVideo(strPath, 5, QSize(320, 180), 25, iFrames, kT0);
 }
 
 } // namespace
@@ -90,7 +79,7 @@ private slots:
     void timesFromTheStamps()
     {
         const QString strPath = m_dir.filePath(QStringLiteral("stamped.mp4"));
-        QVERIFY(MakeStampedVideo(strPath, 75));
+        QVERIFY(MakeYardVideo(strPath, 75));
         Sonivar::CPlayLocalFile player;
         QVERIFY(player.StartPlay(QFile::encodeName(strPath).toStdString(), 0, std::string()));
         QCOMPARE(player.GetBegTime(), kT0 / 1000);
@@ -129,7 +118,7 @@ private slots:
     void snapshotOfAStampedClipKeepsItsStamp()
     {
         const QString strPath = m_dir.filePath(QStringLiteral("stamped2.mp4"));
-        QVERIFY(MakeStampedVideo(strPath, 10));
+        QVERIFY(MakeYardVideo(strPath, 10));
         Sonivar::CPlayLocalFile player;
         QVERIFY(player.StartPlay(QFile::encodeName(strPath).toStdString(), 0, std::string()));
         QVERIFY(player.SnapshotByCBFunc(Path(QStringLiteral("stamped.jpg")), 0));
