@@ -3,6 +3,8 @@
 #include "EagleEyeView.h"
 #include "LinkageAccessPoint.h"
 #include "LiveViewEventTip.h"
+#include "PTZ/OnScreenPtzController.h"
+#include "PTZ/PTZControlWnd.h"
 #include "StreamKeyConfigWindow.h"
 #include "StreamPlayStateBar.h"
 #include "StreamPlayStateBarSupportTimeSlider.h"
@@ -161,6 +163,8 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
 
     m_pController = std::make_unique<CLiveViewController>(this, m_pLiveViewWindow, m_pMenuMgr, pControllerPlugin);
     m_pEagleEye = std::make_unique<CEagleEyeView>(m_pController.get());
+    m_pOnScreenPtz = std::make_unique<COnScreenPtzController>(m_pLiveViewWindow, m_pMenuMgr);
+    m_pOnScreenPtz->SetOnScreenMode(COnScreenPtzController::ModeNone, false);
 
     setObjectName(QLatin1String(kNotSelectedName));
     style()->unpolish(this);
@@ -1170,6 +1174,24 @@ void CStreamPlayWindow::ShowNotSupportedWarning()
 {
     CalyxGUIToolkit::CWarningExDlg dialog(this, true, QPixmap());
     dialog.exec();
+}
+
+void CStreamPlayWindow::SetPTZControlWnd(CPTZControlWnd* pPanel)
+{
+    if (!pPanel || !m_pOnScreenPtz)
+        return;
+    // One panel serves one tile at a time: the previous panel's eagle-eye signals
+    // must not keep driving this tile.
+    if (m_pPTZControlWnd && m_pPTZControlWnd != pPanel)
+        disconnect(m_pPTZControlWnd, nullptr, this, nullptr);
+    m_pPTZControlWnd = pPanel;
+    m_pOnScreenPtz->SetPTZControlWnd(pPanel);
+    connect(pPanel, &CPTZControlWnd::SignalEagleControl, this, &CStreamPlayWindow::OnEagleControl,
+            Qt::UniqueConnection);
+    connect(pPanel, &CPTZControlWnd::SignalEagleControlStop, this, &CStreamPlayWindow::OnEagleControlStop,
+            Qt::UniqueConnection);
+    connect(pPanel, &CPTZControlWnd::SignalEagleAutoScanClicked, this, &CStreamPlayWindow::OnEagleEagleAutoScan,
+            Qt::UniqueConnection);
 }
 
 void CStreamPlayWindow::EnterEagleView() { m_pEagleEye->Enter(); }

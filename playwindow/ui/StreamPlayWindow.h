@@ -5,6 +5,7 @@
 #include <model/LiveViewEvent.h>
 #include <thermometry/LiveManualThermometryData.h>
 #include <ui/LiveViewMenuMgr.h>
+#include <ui/PTZ/PTZControlWnd.h>
 
 #include <calyxdesk/AlarmType.h>
 
@@ -36,6 +37,7 @@ namespace CalyxPlayWindow {
 
 class CLiveViewControllerPlugin;
 class CEagleEyeView;
+class COnScreenPtzController;
 class CLiveViewPlaybackPlugin;
 class CStreamKeyConfigWindow;
 class CStreamPlayStateBarSupportTimeSlider;
@@ -125,6 +127,11 @@ public:
     QWidget* CurrentDisplay() const { return m_pCurrentDisplay; }
     QRect DisplayRect() const { return m_rectDisplay; }
     int ManualThermometryType() const { return m_iManualThermometryType; }
+    COnScreenPtzController* OnScreenController() const { return m_pOnScreenPtz.get(); }
+    CPTZControlWnd* PTZControlWnd() const { return m_pPTZControlWnd; }
+
+    // The PTZ panel this tile's window PTZ, 3D positioning and eagle-eye steps go through.
+    void SetPTZControlWnd(CPTZControlWnd* pPanel);
 
 signals:
     void SignalOpenManualTrack(bool bOpened);
@@ -280,6 +287,8 @@ private:
     std::unique_ptr<CLiveViewController> m_pController;
     // Declared after the controller it turns, so it goes first.
     std::unique_ptr<CEagleEyeView> m_pEagleEye;
+    QPointer<CPTZControlWnd> m_pPTZControlWnd;
+    std::unique_ptr<COnScreenPtzController> m_pOnScreenPtz;
 };
 
 } // namespace CalyxPlayWindow
