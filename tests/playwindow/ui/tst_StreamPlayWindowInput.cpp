@@ -6,6 +6,7 @@
 #include "TileTestSupport.h"
 
 #include <ui/LiveViewMenuMgr.h>
+#include <ui/PTZ/OnScreenPtzController.h>
 #include <ui/StreamPlayStateBarSupportTimeSlider.h>
 #include <ui/StreamPlayWindow.h>
 
@@ -342,6 +343,8 @@ void TestStreamPlayWindowInput::cancelDeletesEveryContainingRule()
     for (int iIndex : deleted)
         left.removeOne(ids.at(iIndex));
     QCOMPARE(DeviceRuleIDs(pCamera), left);
+    // The on-screen controller holds the id of the last rule deleted, -1 when none went.
+    QCOMPARE(m_pTile->OnScreenController()->GetManualTherRuleId(), deleted.isEmpty() ? -1 : ids.at(deleted.last()));
     const int iContaining = press == QPoint(50, 50) ? 2 : deleted.size();
     QStringList failures;
     if (error)

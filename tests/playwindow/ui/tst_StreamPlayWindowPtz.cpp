@@ -9,6 +9,7 @@
 #include <ui/LiveViewMenuMgr.h>
 #include <ui/PTZ/OnScreenPtzController.h>
 #include <ui/PTZ/PTZControlWnd.h>
+#include <ui/StreamPlayStateBar.h>
 #include <ui/StreamPlayStateBarSupportTimeSlider.h>
 #include <ui/StreamPlayWindow.h>
 
@@ -136,6 +137,11 @@ private slots:
     void fishEyeAndEagleFromTheMenu_data();
     void fishEyeAndEagleFromTheMenu();
     void remembered3DModeComesBackWithLiveView();
+    void pointerOverABarKeepsPlainMovesOff_data();
+    void pointerOverABarKeepsPlainMovesOff();
+    void linkageAccessPointFollowsTheSite_data();
+    void linkageAccessPointFollowsTheSite();
+    void reconnectEmptiesTheManualRules();
 
 private:
     CStreamPlayWindow* NewTile(const QRect& geometry = QRect(0, 0, 320, 180));
@@ -831,6 +837,89 @@ void TestStreamPlayWindowPtz::remembered3DModeComesBackWithLiveView()
     QCOMPARE(pOnScreen->GetLastMode(), int(COnScreenPtzController::ModeWindowPtz));
     QVERIFY(TileTest::StartLive(m_pTile, kDomeCamera));
     QCOMPARE(pOnScreen->GetOnScreenMode(), int(COnScreenPtzController::ModeNone));
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowPtz::pointerOverABarKeepsPlainMovesOff_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::newRow("state bar") << "state";
+    QTest::newRow("time-slider bar") << "slider";
+}
+
+void TestStreamPlayWindowPtz::pointerOverABarKeepsPlainMovesOff()
+{
+    QFETCH(QString, bar);
+    StartDome();
+    m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::WindowPTZAction, 0, 0);
+    COnScreenPtzController* pOnScreen = m_pTile->OnScreenController();
+    QWidget* pBar = bar == QLatin1String("state") ? static_cast<QWidget*>(m_pTile->StateBar())
+                                                  : static_cast<QWidget*>(m_pTile->TimeSliderBar());
+    const auto plainMove = [&](double dFx, double dFy) {
+        const QPoint pt = InTile(dFx, dFy);
+        QMouseEvent move(QEvent::MouseMove, pt, m_pTile->mapToGlobal(pt), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(m_pTile, &move);
+    };
+    plainMove(0.85, 0.5);
+    QCOMPARE(pOnScreen->GetZone(), int(CPTZControlWnd::PTZ_RIGHT));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(pBar, &enter);
+    plainMove(0.15, 0.5);
+    QCOMPARE(pOnScreen->GetZone(), int(CPTZControlWnd::PTZ_RIGHT));
+    QCOMPARE(m_pTile->cursor().shape(), Qt::ArrowCursor);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(pBar, &leave);
+    plainMove(0.15, 0.5);
+    QCOMPARE(pOnScreen->GetZone(), int(CPTZControlWnd::PTZ_LEFT));
+    QVERIFY(DeviceMoves().isEmpty());
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowPtz::linkageAccessPointFollowsTheSite_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("on") << R"("accessControl": true,)" << true;
+    QTest::newRow("off") << R"("accessControl": false,)" << false;
+    QTest::newRow("not said") << QString() << false;
+}
+
+void TestStreamPlayWindowPtz::linkageAccessPointFollowsTheSite()
+{
+    QFETCH(QString, setting);
+    QFETCH(bool, visible);
+    QString strSite = QString::fromLatin1(kSite);
+    strSite.insert(1, setting);
+    QString strError;
+    QVERIFY2(HostSim::LoadSite(strSite.toUtf8(), &strError), qPrintable(strError));
+    SimWiring::WirePtzToDevices();
+    QCOMPARE(CPublicClientController::Instance()->IsSupportAccessControl(), visible);
+    const QList<int> items = {4, 33};
+    m_pTile = new CStreamPlayWindow(items, {}, &m_cameras, nullptr, m_pHolder.get(), 1, 1);
+    m_pTile->setGeometry(0, 0, 320, 180);
+    QAction* pAction = m_pTile->MenuMgr()->GetAction(CLiveViewMenuMgr::LinkageAccessPointAction);
+    QVERIFY(pAction);
+    pAction->setVisible(!visible);
+    QVERIFY(TileTest::StartLive(m_pTile, kDomeCamera));
+    QCOMPARE(pAction->isVisible(), visible);
+    m_pTile->StopLiveView();
+}
+
+void TestStreamPlayWindowPtz::reconnectEmptiesTheManualRules()
+{
+    StartDome();
+    COnScreenPtzController* pOnScreen = m_pTile->OnScreenController();
+    PAVO_EX_MANUAL_THERMOMETRY rule{};
+    rule.dwSize = sizeof(rule);
+    rule.byRuleID = 4;
+    rule.byRuleCalibType = 0;
+    rule.struPoint.fX = 0.5f;
+    rule.struPoint.fY = 0.5f;
+    pOnScreen->SetManualTherData({rule});
+    QCOMPARE(pOnScreen->GetManualTherPolygons().size(), 1);
+    m_pTile->OnUpdateLiveViewState(TileTest::Event(6, kDomeCamera));
+    QVERIFY(pOnScreen->GetManualTherPolygons().isEmpty());
     m_pTile->StopLiveView();
 }
 
