@@ -575,6 +575,11 @@ bool COnScreenPtzController::IsEZoomAtBorder() const
 
 QCursor COnScreenPtzController::GetCursor() const
 {
+    // An image missing from the resources leaves the arrow.
+    auto imageCursor = [](const char* pName, int iHotX, int iHotY) {
+        const QPixmap pixmap(QString::fromLatin1(kCursorFolder) + QString::fromLatin1(pName));
+        return pixmap.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(pixmap, iHotX, iHotY);
+    };
     switch (m_iMode) {
     case ModeWindowPtz: {
         const char* pName = "PtzUpLeftCursor.png";
@@ -590,14 +595,12 @@ QCursor COnScreenPtzController::GetCursor() const
         default: break;
         }
         // -1, -1: the hot spot at the centre.
-        return QCursor(QPixmap(QString::fromLatin1(kCursorFolder) + QString::fromLatin1(pName)), -1, -1);
+        return imageCursor(pName, -1, -1);
     }
     case ModeDigitalZoom:
-        return QCursor(QPixmap(QString::fromLatin1(kCursorFolder) + QStringLiteral("EZoom.png")), kEZoomHotSpot,
-                       kEZoomHotSpot);
+        return imageCursor("EZoom.png", kEZoomHotSpot, kEZoomHotSpot);
     case Mode3DPosition:
-        return QCursor(QPixmap(QString::fromLatin1(kCursorFolder) + QStringLiteral("3DPosition.png")), k3DHotSpot,
-                       k3DHotSpot);
+        return imageCursor("3DPosition.png", k3DHotSpot, k3DHotSpot);
     case ModeManualTrack:
         return QCursor(Qt::CrossCursor);
     default:
