@@ -2,6 +2,7 @@
 #include "AccessControlSimulation.h"
 #include "LogicModel.h"
 #include "PublicClientController.h"
+#include "Site.h"
 
 #include <QStandardItem>
 
@@ -80,6 +81,11 @@ void SetSnapshotPicType(int iType)
 Tessarel::CLogicModel* CPublicClientController::GetDoorGroupMgrModel()
 {
     return Tessarel::Simulation::DoorGroupModel();
+}
+
+bool CPublicClientController::IsSupportAccessControl()
+{
+    return Tessarel::CSite::Locked([](Tessarel::CSite& site) { return site.m_bAccessControl; });
 }
 
 bool CPublicClientController::AcsDoorControl(int iDoorID, int iType, bool bFlag)

@@ -107,6 +107,8 @@ public:
     // The encoding devices with their cameras (EncodeGroups.cpp); null when the host has none.
     Tessarel::CLogicModel* GetEncodeGroupMgrModel();
     bool AcsDoorControl(int iDoorID, int iType, bool bFlag);
+    // The site's "accessControl" setting (off when the site does not say).
+    bool IsSupportAccessControl();
     int GetSnapshotPicType();
 
 signals:

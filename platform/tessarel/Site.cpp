@@ -29,6 +29,7 @@ void CSite::Clear()
     m_cameras.clear();
     m_devices.clear();
     m_bAllRights = true;
+    m_bAccessControl = false;
     m_grantedRights.clear();
 }
 
@@ -237,6 +238,8 @@ bool CSiteReader::Object(const QJsonValue& value, const QString& strPath, QJsonO
 
 bool CSiteReader::Read(const QJsonObject& root)
 {
+    if (!Flag(root, QString(), "accessControl", m_site.m_bAccessControl))
+        return false;
     if (root.contains(QLatin1String("rights"))) {
         QJsonArray rights;
         if (!List(root, QString(), "rights", kMaxRights, rights))

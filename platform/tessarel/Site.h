@@ -23,6 +23,7 @@ public:
     std::map<int, std::unique_ptr<calyxdesk::Simulation::CSimCamera>> m_cameras;          // by id
     std::map<std::pair<std::string, int>, std::unique_ptr<calyxdesk::Simulation::CSimRegion>> m_regions;
     bool m_bAllRights = true;
+    bool m_bAccessControl = false;
     std::set<int> m_grantedRights;
 
     QList<Simulation::RightRequest> m_rightRequests;

@@ -52,12 +52,6 @@ CEagleEyeView::CEagleEyeView(CLiveViewController* pController, QObject* pParent)
 
 CEagleEyeView::~CEagleEyeView() = default;
 
-CEagleEyeView::Transform* CEagleEyeView::SharedStore()
-{
-    static Transform transform = {0.f, 0.f, 0.f, 0.f};
-    return &transform;
-}
-
 void CEagleEyeView::Enter()
 {
     if (!m_pController)
@@ -147,8 +141,8 @@ void CEagleEyeView::Control(int iCommand, int iSpeed)
 {
     if (!m_bOn)
         return;
-    m_pStore->fill(0.f);
-    m_pHeld = m_pStore;
+    m_store.fill(0.f);
+    m_pHeld = &m_store;
     const float z = ZoomStep(iSpeed);
     const float m = MoveStep(iSpeed);
     Transform& t = *m_pHeld;

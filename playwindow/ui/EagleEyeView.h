@@ -53,16 +53,14 @@ private:
     void Rotate(float* pTransform);
     void Step(float fHorizontal, float fVertical, float fZoom);
 
-    // Where a held control's step lives. Every view shares one today, so a stop on one
-    // tile also ends the step another tile holds; a store per view changes only this.
-    static Transform* SharedStore();
-
     CLiveViewController* m_pController = nullptr;
     bool m_bOn = false;
     bool m_bDrag = false;
     QPoint m_ptLast;
     int m_iAutoScanSpeed = 0;
-    Transform* const m_pStore = SharedStore();
+    // The held control's step, one per view: the preview library reads it on every
+    // tick, so a store shared between tiles would turn every tile in eagle mode.
+    Transform m_store = {0.f, 0.f, 0.f, 0.f};
     Transform* m_pHeld = nullptr;
     QTimer* m_pAutoScanTimer = nullptr;
     QTimer* m_pHeldTimer = nullptr;

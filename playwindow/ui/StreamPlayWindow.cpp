@@ -17,8 +17,10 @@
 
 #include <calyxdesk/IAbstractDevice.h>
 #include <calyxdesk/ICamera.h>
+#include <calyxdesk/ICameraPTZState.h>
 #include <calyxdesk/ISkyletCamera.h>
 #include <calyxguitoolkit/TextConvert.h>
+#include <calyxguitoolkit/Toolkit.h>
 #include <calyxguitoolkit/WarningExDlg.h>
 #include <lumivue/LumivueTypes.h>
 #include <lumivue/PreviewICamera.h>
@@ -39,6 +41,8 @@ namespace {
 
 constexpr int kRightLiveView = 1;
 constexpr int kShowRefusal = 1;
+constexpr int kQuietRefusal = 0;
+constexpr int kRightPtz = 2;
 constexpr int kStateBarTop = 1;
 constexpr int kOverlayMargin = 1;
 constexpr int kCloseButtonSize = 16;
@@ -50,7 +54,6 @@ constexpr int kStreamKeyErrorModule = 19;
 constexpr int kStreamKeyErrorCode = 104;
 constexpr int kIntercomDeviceTypes[] = {603, 605};
 constexpr int kAlarmHostNumber = 2;
-constexpr int kBallLinkageMode = 5;
 
 
 const char kNotSelectedName[] = "m_pStreamPlayWindow_NotSelected";
@@ -164,7 +167,7 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
     m_pController = std::make_unique<CLiveViewController>(this, m_pLiveViewWindow, m_pMenuMgr, pControllerPlugin);
     m_pEagleEye = std::make_unique<CEagleEyeView>(m_pController.get());
     m_pOnScreenPtz = std::make_unique<COnScreenPtzController>(m_pLiveViewWindow, m_pMenuMgr);
-    m_pOnScreenPtz->SetOnScreenMode(COnScreenPtzController::ModeNone, false);
+    m_pOnScreenPtz->SetOnScreenMode(COnScreenPtzController::ModeNone, true);
 
     setObjectName(QLatin1String(kNotSelectedName));
     style()->unpolish(this);
@@ -212,6 +215,21 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
             &CStreamPlayWindow::OnChangedCustomPlayWindowToolBar);
     connect(m_pManualThermometryData.get(), &CLiveManualThermometryData::SignalManualThermometryRect, this,
             &CStreamPlayWindow::OnManualThermometryRects);
+    connect(m_pManualThermometryData.get(), &CLiveManualThermometryData::SignalManualThermometryData, this,
+            &CStreamPlayWindow::OnManualThermometryData);
+
+    COnScreenPtzController* pOnScreen = m_pOnScreenPtz.get();
+    connect(this, &CStreamPlayWindow::SignalOpenManualTrack, pOnScreen, &COnScreenPtzController::OnManualTrackChange);
+    connect(pOnScreen, &COnScreenPtzController::SignalDrawDigitalZoom, pController,
+            &CLiveViewController::OnDrawDigitalZoom);
+    connect(pOnScreen, &COnScreenPtzController::SignalOnScreenPtzCtrl, this, &CStreamPlayWindow::OnPtzControl);
+    connect(pOnScreen, &COnScreenPtzController::SignalEZoomCtrl, this, &CStreamPlayWindow::OnEZoomControl);
+    connect(pOnScreen, &COnScreenPtzController::Signal3DPosition, this, &CStreamPlayWindow::On3DPositionControl);
+    connect(pOnScreen, &COnScreenPtzController::SignalManualTrack, this, &CStreamPlayWindow::OnManualTrackControl);
+    connect(pOnScreen, &COnScreenPtzController::SignalBallLinkage, this, &CStreamPlayWindow::OnBallLinkageControl);
+    connect(pOnScreen, &COnScreenPtzController::SignalRestoreMouseCursor, this,
+            &CStreamPlayWindow::OnRestoreMouseCursor);
+    connect(pOnScreen, &COnScreenPtzController::SignalManualTherData, this, &CStreamPlayWindow::OnManualTherData);
 }
 
 CStreamPlayWindow::~CStreamPlayWindow()
@@ -220,6 +238,8 @@ CStreamPlayWindow::~CStreamPlayWindow()
     // all before anything they reach goes away.
     m_pEagleEye->Detach();
     if (m_pController) {
+        // Returns once no drawing call can still reach the on-screen controller.
+        SetOverlayDrawing(false);
         SetTemperatureDisplay(false);
         m_pController->UnregisterThermometricData();
         CLiveViewController::StopManualThermometry(m_pManualThermometryData.get());
@@ -237,6 +257,9 @@ void CStreamPlayWindow::StartLiveView(int iCameraID, int iStreamCode)
 {
     if (m_pMenuMgr)
         m_pMenuMgr->SetFireInfoChecked(true);
+    // 3D positioning and manual track come back with the next picture.
+    if (m_pOnScreenPtz && COnScreenPtzController::IsRestorableMode(m_pOnScreenPtz->GetLastMode()))
+        m_pOnScreenPtz->SetOnScreenMode(m_pOnScreenPtz->GetLastMode(), true);
     if (m_pController)
         m_pController->StartPreview(iCameraID, iStreamCode);
 }
@@ -439,11 +462,30 @@ void CStreamPlayWindow::UpdateDisplayGeometry(bool bLive, bool /*bPlayback*/)
         m_pLiveViewWindow->setGeometry(m_rectDisplay);
         if (m_pManualThermometryData)
             m_pManualThermometryData->SetSize(m_rectDisplay.width(), m_rectDisplay.height());
-        // The on-screen controller's display size and rectangles follow here once it exists.
+        if (m_pOnScreenPtz)
+            m_pOnScreenPtz->SetDisplaySize(m_rectDisplay.width(), m_rectDisplay.height());
         if (m_pThermometricData)
             m_pThermometricData->SetSize(m_rectDisplay.width(), m_rectDisplay.height());
+        UpdateOnScreenRects();
     }
     // The playback display area is laid out here once the tile has a playback window.
+}
+
+void CStreamPlayWindow::UpdateOnScreenRects()
+{
+    if (!m_pOnScreenPtz || !m_pLiveViewWindow)
+        return;
+    const int h = m_rectDisplay.height();
+    const QRect rcVideo(0, 0, m_rectDisplay.width(), h);
+    QRect rcClickable = rcVideo;
+    // Presses on the tool bar are the bar's: the PTZ area ends above it.
+    const int b = CPublicClientController::Instance()->IsShowPlayWindowToolbar() ? m_pTimeSliderBar->GetBarHeight()
+                                                                                  : 0;
+    const int T = height();
+    if (T / 2 - b < h / 2)
+        rcClickable.setHeight(T / 2 + h - b - h / 2);
+    m_pOnScreenPtz->SetVideoRect(rcVideo);
+    m_pOnScreenPtz->SetClickableRect(rcClickable);
 }
 
 void CStreamPlayWindow::OnCloseBtnClicked()
@@ -641,6 +683,8 @@ void CStreamPlayWindow::SetLiveViewStartState(calyxdesk::ICamera* pCamera)
     const bool bDoor = pCamera && pCamera->GetLinkedDoorID() != -1;
     m_pTimeSliderBar->SetDoorButtonsVisible(bDoor);
     m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::DoorActionMenu, bDoor);
+    m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::LinkageAccessPointAction,
+                                 CPublicClientController::Instance()->IsSupportAccessControl());
     SetRecordState(pCamera);
     if (m_pStreamKeyWindow->isVisible())
         m_pStreamKeyWindow->hide();
@@ -662,7 +706,8 @@ void CStreamPlayWindow::SetLiveViewStoppedState(calyxdesk::ICamera* /*pCamera*/)
     if (!m_pController->GetPreviewCamera())
         m_pLiveViewWindow->setUpdatesEnabled(true);
     update();
-    m_iOnScreenMode = 0;
+    if (m_pOnScreenPtz)
+        m_pOnScreenPtz->SetOnScreenMode(COnScreenPtzController::ModeNone, true);
     m_pStateBar->SetRightMargin(0);
     m_pCloseBtn->hide();
 }
@@ -674,6 +719,9 @@ void CStreamPlayWindow::SetLiveViewReconnectedState(calyxdesk::ICamera* /*pCamer
     if (!m_pController)
         return;
     CLiveViewController::StopManualThermometry(m_pManualThermometryData.get());
+    // The reconnected stream sends its rules again.
+    if (m_pOnScreenPtz)
+        m_pOnScreenPtz->SetManualTherData({});
     m_pController->StartManualThermometry(m_pManualThermometryData.get());
     if (m_iWindowIndex != 1)
         m_pController->SetFirePointInfo(2, false);
@@ -817,10 +865,10 @@ void CStreamPlayWindow::OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActi
             pController->StartRecord();
         break;
     case CLiveViewMenuMgr::WindowPTZAction:
-        ToggleOnScreenMode(1);
+        ToggleOnScreenMode(COnScreenPtzController::ModeWindowPtz);
         break;
     case CLiveViewMenuMgr::EZoomAction:
-        ToggleOnScreenMode(2);
+        ToggleOnScreenMode(COnScreenPtzController::ModeDigitalZoom);
         break;
     case CLiveViewMenuMgr::TrackAction: {
         const int iResult = pController->TrackEnable();
@@ -864,7 +912,7 @@ void CStreamPlayWindow::OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActi
         ShowFishEyeExpansion();
         break;
     case CLiveViewMenuMgr::BallLinkageAction:
-        ToggleOnScreenMode(kBallLinkageMode);
+        ToggleOnScreenMode(COnScreenPtzController::ModeBallLinkage);
         break;
     case CLiveViewMenuMgr::UnlockDoorAction:
     case CLiveViewMenuMgr::Lock1Action:
@@ -890,6 +938,11 @@ void CStreamPlayWindow::OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActi
         const bool bOn = !m_pMenuMgr->GetManualTemperatureDisplayState();
         m_pMenuMgr->SetManualTemperatureDisplayState(bOn);
         m_pMenuMgr->SetActionEnabled(CLiveViewMenuMgr::ManualThermometryAction, bOn);
+        if (m_pOnScreenPtz) {
+            m_pOnScreenPtz->SetManualTherType(bOn ? m_iManualThermometryType - 1
+                                                  : int(COnScreenPtzController::ManualTherUnset));
+            m_pOnScreenPtz->SetShowManualTherRules(bOn);
+        }
         break;
     }
     case CLiveViewMenuMgr::TemperatureDisplayAction: {
@@ -914,7 +967,22 @@ void CStreamPlayWindow::OnLiveViewActionTriggered(CLiveViewMenuMgr::LiveViewActi
 
 void CStreamPlayWindow::ToggleOnScreenMode(int iMode)
 {
-    m_iOnScreenMode = m_iOnScreenMode == iMode ? 0 : iMode;
+    if (m_pOnScreenPtz)
+        m_pOnScreenPtz->SetOnScreenMode(iMode, m_pOnScreenPtz->GetOnScreenMode() != iMode);
+}
+
+int CStreamPlayWindow::OnScreenMode() const
+{
+    return m_pOnScreenPtz ? m_pOnScreenPtz->GetOnScreenMode() : int(COnScreenPtzController::ModeNone);
+}
+
+void CStreamPlayWindow::RememberAndCloseOnScreenMode()
+{
+    const int iMode = OnScreenMode();
+    if (iMode == COnScreenPtzController::ModeNone || iMode == COnScreenPtzController::ModeBallLinkage)
+        return;
+    m_pOnScreenPtz->SetLastMode(iMode);
+    m_pOnScreenPtz->SetOnScreenMode(iMode, false);
 }
 
 void CStreamPlayWindow::OnLiveViewActionToggled(CLiveViewMenuMgr::LiveViewActionType enumActionType, bool bToggle)
@@ -1086,11 +1154,16 @@ void CStreamPlayWindow::OnLiveManualThermometryCheckActionTriggered(
     if (iType >= CLiveViewMenuMgr::ManualThermometryCancelAction
         && iType <= CLiveViewMenuMgr::ManualThermometryRegionAction) {
         m_iManualThermometryType = iType;
-        // The on-screen controller draws the rules (shape type = type - 1) once the tile has one.
-        m_iOnScreenMode = kManualThermometryMode;
+        if (m_pOnScreenPtz) {
+            m_pOnScreenPtz->SetOnScreenMode(COnScreenPtzController::ModeManualThermometry, true);
+            m_pOnScreenPtz->SetManualTherType(iType - 1);
+        }
     }
     if (m_pMenuMgr)
         m_pMenuMgr->SetManualThermometryType(m_iManualThermometryType);
+    // The rules are drawn while the manual temperature display is on.
+    if (m_pOnScreenPtz && m_pMenuMgr)
+        m_pOnScreenPtz->SetShowManualTherRules(m_pMenuMgr->GetManualTemperatureDisplayState());
 }
 
 void CStreamPlayWindow::OnShowMenu(const QPoint& ptShow)
@@ -1099,6 +1172,16 @@ void CStreamPlayWindow::OnShowMenu(const QPoint& ptShow)
         return;
     m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::FishEyeExpansionAction, true);
     m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::BallLinkageAction, true);
+    if (m_pPTZControlWnd && m_pOnScreenPtz) {
+        // The panel knows whether the dome follows this camera.
+        const int iLinkage = m_pPTZControlWnd->GetLinkageStatus();
+        if (iLinkage == 1) {
+            m_pMenuMgr->SetBallLinkageState(true);
+            m_pOnScreenPtz->SetOnScreenMode(COnScreenPtzController::ModeBallLinkage, true);
+        } else if (iLinkage == 0) {
+            m_pMenuMgr->SetBallLinkageState(false);
+        }
+    }
     unsigned int uChannels = 0;
     int iConfigFlag = 0;
     if (calyxdesk::ICamera* pCamera = LiveCamera()) {
@@ -1124,8 +1207,7 @@ void CStreamPlayWindow::StopPreview()
     if (!m_pInstantPlaybackCamera)
         GotoLiveView(true);
     m_pInstantPlaybackCamera = nullptr;
-    if (m_iOnScreenMode != 0 && m_iOnScreenMode != kBallLinkageMode)
-        m_iOnScreenMode = 0;
+    RememberAndCloseOnScreenMode();
     if (m_pMenuMgr)
         m_pMenuMgr->SetEagleViewState(false);
     m_pEagleEye->Close();
@@ -1134,6 +1216,8 @@ void CStreamPlayWindow::StopPreview()
         m_pMenuMgr->SetTemperatureDisplayState(false);
     if (m_pController) {
         CLiveViewController::StopManualThermometry(m_pManualThermometryData.get());
+        if (m_pOnScreenPtz)
+            m_pOnScreenPtz->SetManualTherData({});
         m_pController->StopPreview();
     }
     // The rules belong to the stopped camera: a press must not delete their ids on the next one.
@@ -1159,7 +1243,7 @@ bool CStreamPlayWindow::IsSupportFishEyeAndEagle() const
 {
     if (QString::fromLatin1(Sonivar::SonivarLibVersion()).contains(QLatin1String("Win64")))
         return m_pController && m_pController->Preview() && m_pController->Preview()->IsSupportFishEyeAndEagleFuc();
-    return false;
+    return CalyxGUIToolkit::IsContainD3DDLL();
 }
 
 void CStreamPlayWindow::ShowFishEyeExpansion()
@@ -1205,6 +1289,93 @@ void CStreamPlayWindow::OnTimerAutoScan() { m_pEagleEye->OnTimerAutoScan(); }
 void CStreamPlayWindow::OnTimerPTZControl() { m_pEagleEye->OnTimerHeldControl(); }
 
 // ---- picture and thermometry ----------------------------------------------------
+
+bool CStreamPlayWindow::HasPtzRight(bool bShowRefusal)
+{
+    calyxdesk::ICamera* pCamera = LiveCamera();
+    if (!pCamera)
+        return false;
+    return CPublicClientController::Instance()->CheckCameraOperRight(
+        kRightPtz, pCamera->GetCameraID(), CameraName(pCamera), this,
+        bShowRefusal ? kShowRefusal : kQuietRefusal);
+}
+
+CPTZControlWnd* CStreamPlayWindow::PanelForCommand(bool bShowRefusal)
+{
+    if (!m_pPTZControlWnd || !LiveCamera() || !IsLiveLabelCurrent() || !HasPtzRight(bShowRefusal))
+        return nullptr;
+    return m_pPTZControlWnd;
+}
+
+void CStreamPlayWindow::OnPtzControl(CPTZControlWnd::PtzControlType enumCommand, bool bStop,
+                                     bool bNeedJudge3DPTZAbility)
+{
+    if (!m_pPTZControlWnd || !m_pController)
+        return;
+    if (enumCommand == CPTZControlWnd::PTZ_AUTO_PAN) {
+        // The centre zone toggles: a click stops auto pan while it runs.
+        calyxdesk::ICamera* pCamera = LiveCamera();
+        calyxdesk::ICameraPTZState* pState =
+            pCamera && pCamera->GetCameraID() != -1 ? pCamera->GetPTZState() : nullptr;
+        if (!pState)
+            return;
+        if (CPTZControlWnd* pPanel = PanelForCommand(true))
+            pPanel->PtzControl(enumCommand, pState->IsAutoPanOn(), -1, -1, bNeedJudge3DPTZAbility,
+                               m_pController->GetSkyletSession());
+        return;
+    }
+    const int iType = int(enumCommand);
+    const bool bStopQuiet = (iType >= CPTZControlWnd::PTZ_FOCUS_NEAR && iType <= CPTZControlWnd::PTZ_IRIS_CLOSE)
+                            || iType == CPTZControlWnd::PTZ_UP
+                            || (iType >= CPTZControlWnd::PTZ_RIGHT && iType <= CPTZControlWnd::PTZ_UP_LEFT);
+    if (CPTZControlWnd* pPanel = PanelForCommand(!(bStop && bStopQuiet)))
+        pPanel->PtzControl(enumCommand, bStop, -1, -1, bNeedJudge3DPTZAbility, m_pController->GetSkyletSession());
+}
+
+void CStreamPlayWindow::On3DPositionControl(int iXStart, int iYStart, int iXEnd, int iYEnd)
+{
+    // The box moves the dome as a direction does: the same right decides.
+    if (m_pPTZControlWnd && HasPtzRight(true))
+        m_pPTZControlWnd->Ptz3DZoom(iXStart, iYStart, iXEnd, iYEnd);
+}
+
+void CStreamPlayWindow::OnManualTrackControl(float fStartX, float fStartY, float fEndX, float fEndY)
+{
+    if (m_pPTZControlWnd)
+        m_pPTZControlWnd->ManualTrack(fStartX, fStartY, fEndX, fEndY, 0);
+}
+
+void CStreamPlayWindow::OnBallLinkageControl(float fStartX, float fStartY, float fEndX, float fEndY, int iType)
+{
+    if (m_pPTZControlWnd && HasPtzRight(true))
+        m_pPTZControlWnd->ManualTrack(fStartX, fStartY, fEndX, fEndY, iType);
+}
+
+void CStreamPlayWindow::OnManualThermometryData(std::vector<PAVO_EX_MANUAL_THERMOMETRY> vcRecords)
+{
+    if (!m_pOnScreenPtz || !m_pMenuMgr)
+        return;
+    const bool bShown = m_pMenuMgr->GetManualTemperatureDisplayState();
+    if (!bShown)
+        vcRecords.clear();
+    m_pOnScreenPtz->SetManualTherData(vcRecords);
+    m_pOnScreenPtz->SetKeepManualTherRules(bShown);
+    m_pOnScreenPtz->DrawSharps();
+}
+
+void CStreamPlayWindow::DrawOverFrame(int /*iPort*/, HDC hDc, void* pUser)
+{
+    // The user value is the tile as a QObject (see SetOverlayDrawing).
+    auto* pTile = static_cast<CStreamPlayWindow*>(static_cast<QObject*>(pUser));
+    if (pTile && pTile->m_pOnScreenPtz)
+        pTile->m_pOnScreenPtz->DrawOnHDC(hDc);
+}
+
+void CStreamPlayWindow::SetOverlayDrawing(bool bOn)
+{
+    if (m_pController)
+        m_pController->RegisterDrawFun(bOn ? &CStreamPlayWindow::DrawOverFrame : nullptr, this);
+}
 
 void CStreamPlayWindow::OnEZoomControl(float fLefPer, float fTopPer, float fRightPer, float fBottomPer)
 {

@@ -8,6 +8,7 @@
 #include <ui/PTZ/PTZControlWnd.h>
 
 #include <calyxdesk/AlarmType.h>
+#include <gdi/Gdi.h>
 
 #include <QFrame>
 #include <QList>
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -86,6 +88,8 @@ public:
     // 0 fill, 1 4:3, 2 16:9, 3 the picture's own size.
     void SetDisplayRatioMode(int iMode) { m_iDisplayRatioMode = iMode; }
     void UpdateDisplayGeometry(bool bLive, bool bPlayback);
+    // Hands the on-screen controller the video area and the part of it above the tool bar.
+    void UpdateOnScreenRects();
     void SetExtraAction(QAction* pAction);
     void SetSelected(bool bSelected);
     bool IsSelected() const { return m_bSelected; }
@@ -170,7 +174,12 @@ public slots:
     void OnEagleEagleAutoScan(int iSpeed);
     void OnTimerAutoScan();
     void OnTimerPTZControl();
+    void OnPtzControl(CPTZControlWnd::PtzControlType enumCommand, bool bStop, bool bNeedJudge3DPTZAbility);
     void OnEZoomControl(float fLefPer, float fTopPer, float fRightPer, float fBottomPer);
+    void On3DPositionControl(int iXStart, int iYStart, int iXEnd, int iYEnd);
+    void OnManualTrackControl(float fStartX, float fStartY, float fEndX, float fEndY);
+    void OnBallLinkageControl(float fStartX, float fStartY, float fEndX, float fEndY, int iType);
+    void OnManualThermometryData(std::vector<PAVO_EX_MANUAL_THERMOMETRY> vcRecords);
     void OnRestoreMouseCursor();
     void OnManualTherData(float fX1, float fY1, float fX2, float fY2, int iType);
     void OnManualThermometryRects(QMap<int, CLiveManualThermometryData::LiveManualStruct> mapRects);
@@ -205,8 +214,19 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
-    // The on-screen mode in which presses and moves draw or delete manual rules.
-    static constexpr int kManualThermometryMode = 6;
+    // The on-screen controller's mode, 0 without one.
+    int OnScreenMode() const;
+    // Remembers a mode other than ball linkage for the next start and switches it off.
+    void RememberAndCloseOnScreenMode();
+    // The overlay drawing over each frame, on the preview library's thread.
+    static void DrawOverFrame(int iPort, HDC hDc, void* pUser);
+    void SetOverlayDrawing(bool bOn);
+    // The operator's PTZ right for the previewed camera.
+    bool HasPtzRight(bool bShowRefusal);
+    // The bound panel while live view runs on the live label with the PTZ right, else null.
+    CPTZControlWnd* PanelForCommand(bool bShowRefusal);
+    // The wheel's optical zoom: a start and a stop through the bound panel.
+    void WheelLensStep(QWheelEvent* pEvent, int iDelta);
 
     // Live-state steps.
     void SetLiveViewStartState(calyxdesk::ICamera* pCamera);
@@ -259,7 +279,8 @@ private:
     bool m_bToolBarAllowed = true;
     bool m_bPtzLinkageAllowed = true;
     int m_iWindowIndex = 1;
-    int m_iOnScreenMode = 0;
+    // The pointer is over the state bar, the time-slider bar or the close button.
+    bool m_bPointerOverBar = false;
     int m_iDragGroup = 0;
     // Non-tile objects whose drags the tile takes; nothing fills it yet.
     QList<QObject*> m_listAcceptedDragSources;

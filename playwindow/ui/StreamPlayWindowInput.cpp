@@ -2,6 +2,7 @@
 #include "StreamPlayWindow.h"
 
 #include "EagleEyeView.h"
+#include "PTZ/OnScreenPtzController.h"
 #include "StreamPlayStateBar.h"
 #include "StreamPlayStateBarSupportTimeSlider.h"
 
@@ -156,9 +157,22 @@ void CStreamPlayWindow::mousePressEvent(QMouseEvent* pEvent)
     if (!pCamera)
         return;
     const QPoint ptPress = pEvent->pos();
-    if (m_iOnScreenMode != 0 && IsLiveLabelCurrent()) {
-        // The press goes to the on-screen controller here (its cursor, and in modes 2
-        // and 3 the drawing callback) once the tile has one.
+    const bool bLeft = pEvent->button() == Qt::LeftButton;
+    bool bPressGiven = false;
+    const auto givePress = [&] {
+        QCursor cursor = this->cursor();
+        m_pOnScreenPtz->MousePressEvent(m_pLiveViewWindow->mapFrom(this, ptPress), cursor);
+        setCursor(cursor);
+        bPressGiven = true;
+    };
+    const int iMode = OnScreenMode();
+    if (iMode != COnScreenPtzController::ModeNone && IsLiveLabelCurrent()) {
+        if (bLeft) {
+            givePress();
+            // Rubber bands are drawn over the frames while the drag lasts.
+            if (iMode == COnScreenPtzController::ModeDigitalZoom || iMode == COnScreenPtzController::Mode3DPosition)
+                SetOverlayDrawing(true);
+        }
     } else {
         m_ptDragStart = ptPress;
         if (m_bTemperatureDisplay)
@@ -168,8 +182,13 @@ void CStreamPlayWindow::mousePressEvent(QMouseEvent* pEvent)
         if (!m_pManualThermometryData)
             return;
         DeleteManualRulesAt(ptPress);
+    } else if (m_iManualThermometryType > kManualCancelType && bLeft && m_pOnScreenPtz) {
+        // Point and region rules: the controller has the press once.
+        if (!bPressGiven && IsLiveLabelCurrent())
+            givePress();
+        if (OnScreenMode() == COnScreenPtzController::ModeManualThermometry)
+            SetOverlayDrawing(true);
     }
-    // Point and region rules are drawn through the on-screen controller (types 2 and 3).
     if (m_pEagleEye->IsOn()) {
         m_ptDragStart.reset();
         m_pEagleEye->BeginDrag(ptPress);
@@ -223,7 +242,8 @@ void CStreamPlayWindow::DeleteManualRulesAt(const QPoint& ptPress)
         if (!HitOutline(it.value().polygon, false).containsPoint(ptArea, Qt::WindingFill))
             continue;
         if (m_pManualThermometryData->DeleteManualRule(pCamera, it.key())) {
-            // The on-screen controller forgets the rule here (SetManualTherRuleId) once the tile has one.
+            if (m_pOnScreenPtz)
+                m_pOnScreenPtz->SetManualTherRuleId(it.key());
             continue;
         }
         Notice(tr("Delete Rule failed %1.").arg(m_pManualThermometryData->GetLastErrorCode()));
@@ -233,12 +253,20 @@ void CStreamPlayWindow::DeleteManualRulesAt(const QPoint& ptPress)
 void CStreamPlayWindow::mouseMoveEvent(QMouseEvent* pEvent)
 {
     const bool bLive = m_pController && m_pController->IsPreview();
-    if (m_iOnScreenMode != 0 || !(pEvent->buttons() & Qt::LeftButton)) {
-        if (bLive && IsLiveLabelCurrent()) {
-            // The move goes to the on-screen controller here (its cursor, and in modes 4
-            // to 6 the drawing callback) once the tile has one.
-            if (m_iOnScreenMode == kManualThermometryMode && m_iManualThermometryType == kManualCancelType)
+    const bool bLeft = pEvent->buttons() & Qt::LeftButton;
+    const int iMode = OnScreenMode();
+    if (iMode != COnScreenPtzController::ModeNone || !bLeft) {
+        // Over a bar the pointer belongs to the bar: plain moves are not the controller's.
+        if (bLive && IsLiveLabelCurrent() && !(m_bPointerOverBar && !bLeft)) {
+            QCursor cursor = this->cursor();
+            m_pOnScreenPtz->MouseMoveEvent(m_pLiveViewWindow->mapFrom(this, pEvent->pos()), cursor, bLeft);
+            setCursor(cursor);
+            if (iMode == COnScreenPtzController::ModeManualThermometry
+                && m_iManualThermometryType == kManualCancelType)
                 return;
+            if (iMode >= COnScreenPtzController::ModeManualTrack
+                && iMode <= COnScreenPtzController::ModeManualThermometry)
+                SetOverlayDrawing(true);
         }
     } else if (bLive && m_ptDragStart && m_bDragEnabled
                && (pEvent->pos() - *m_ptDragStart).manhattanLength() >= QApplication::startDragDistance()) {
@@ -261,10 +289,14 @@ void CStreamPlayWindow::mouseMoveEvent(QMouseEvent* pEvent)
 
 void CStreamPlayWindow::mouseReleaseEvent(QMouseEvent* pEvent)
 {
-    if (m_iOnScreenMode != 0 && IsLiveLabelCurrent()) {
-        // The release goes to the on-screen controller here, and in modes 2 and 3 the
-        // drawing callback is removed, once the tile has one.
-        if (m_iOnScreenMode == kManualThermometryMode && m_iManualThermometryType == kManualCancelType)
+    const int iMode = OnScreenMode();
+    if (iMode != COnScreenPtzController::ModeNone && IsLiveLabelCurrent()) {
+        if (pEvent->button() == Qt::LeftButton) {
+            m_pOnScreenPtz->MouseReleaseEvent(m_pLiveViewWindow->mapFrom(this, pEvent->pos()));
+            if (iMode == COnScreenPtzController::ModeDigitalZoom || iMode == COnScreenPtzController::Mode3DPosition)
+                SetOverlayDrawing(false);
+        }
+        if (iMode == COnScreenPtzController::ModeManualThermometry && m_iManualThermometryType == kManualCancelType)
             return;
     } else {
         m_ptDragStart.reset();
@@ -296,25 +328,22 @@ void CStreamPlayWindow::wheelEvent(QWheelEvent* pEvent)
     const int iDelta = bVertical ? angle.y() : angle.x();
     if (bVertical && m_pMenuMgr) {
         if (m_pMenuMgr->IsActionOpened(CLiveViewMenuMgr::EZoomAction)) {
-            // The digital zoom step goes to the on-screen controller here once the tile has one.
+            if (m_pOnScreenPtz) {
+                const QPoint ptLabel = m_pLiveViewWindow->mapFrom(this, pEvent->pos());
+                if (iDelta > 0)
+                    m_pOnScreenPtz->ZoomInByWheel(ptLabel);
+                else
+                    m_pOnScreenPtz->ZoomOutByWheel(ptLabel);
+                m_pOnScreenPtz->UpdateEZoom();
+            }
         } else if (CPublicClientController::Instance()->IsEnableWheelControlZoom()
-                   || m_pMenuMgr->IsActionOpened(CLiveViewMenuMgr::WindowPTZAction)) {
-            m_bWheelBusy = true;
-            // Zoom in for a positive turn, out otherwise: the bound PTZ panel starts the
-            // step here and stops it after the first wait, once tiles have a panel.
+                   || m_pMenuMgr->IsActionOpened(CLiveViewMenuMgr::WindowPTZAction)
+                   || (m_pPTZControlWnd
+                       && (m_pPTZControlWnd->Is3DPositionOpen() || m_pPTZControlWnd->IsManualTrackOpen()))) {
             const QPointer<CStreamPlayWindow> pSelf(this);
-            CalyxGUIToolkit::qWait(kWheelStepMs);
-            if (!pSelf) {
-                // Taken, so it does not travel on to a parent of the deleted tile.
-                pEvent->accept();
+            WheelLensStep(pEvent, iDelta);
+            if (!pSelf)
                 return;
-            }
-            CalyxGUIToolkit::qWait(kWheelStepMs);
-            if (!pSelf) {
-                pEvent->accept();
-                return;
-            }
-            m_bWheelBusy = false;
         }
     }
     if (m_pController && m_pController->IsPreview())
@@ -322,15 +351,43 @@ void CStreamPlayWindow::wheelEvent(QWheelEvent* pEvent)
     QFrame::wheelEvent(pEvent);
 }
 
+void CStreamPlayWindow::WheelLensStep(QWheelEvent* pEvent, int iDelta)
+{
+    const CPTZControlWnd::PtzControlType enumZoom = iDelta > 0 ? CPTZControlWnd::PTZ_ZOOM_IN
+                                                               : CPTZControlWnd::PTZ_ZOOM_OUT;
+    CPTZControlWnd* pPanel = PanelForCommand(true);
+    // Without a started lens move there is nothing to wait for.
+    if (!pPanel || !pPanel->PtzControl(enumZoom, false, -1, -1, false, m_pController->GetSkyletSession()))
+        return;
+    m_bWheelBusy = true;
+    const QPointer<CStreamPlayWindow> pSelf(this);
+    CalyxGUIToolkit::qWait(kWheelStepMs);
+    if (!pSelf) {
+        // Taken, so it does not travel on to a parent of the deleted tile.
+        pEvent->accept();
+        return;
+    }
+    // The wait ran the event loop: the panel or the preview may have gone meanwhile.
+    if (CPTZControlWnd* pStill = PanelForCommand(false))
+        pStill->PtzControl(enumZoom, true, -1, -1, false, m_pController->GetSkyletSession());
+    CalyxGUIToolkit::qWait(kWheelStepMs);
+    if (!pSelf) {
+        pEvent->accept();
+        return;
+    }
+    m_bWheelBusy = false;
+}
+
 bool CStreamPlayWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (pWatched == m_pTimeSliderBar || pWatched == m_pStateBar || pWatched == m_pCloseBtn) {
         switch (pEvent->type()) {
         case QEvent::Enter:
-            // The on-screen controller learns here that the pointer is over a bar.
+            m_bPointerOverBar = true;
             setCursor(Qt::ArrowCursor);
             break;
         case QEvent::Leave:
+            m_bPointerOverBar = false;
             break;
         case QEvent::MouseButtonPress:
             if (pWatched == m_pTimeSliderBar) {
