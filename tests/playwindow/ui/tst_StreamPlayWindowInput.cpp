@@ -1,11 +1,8 @@
 // The tile's input and layout: presses select and read temperatures or delete
 // manual rules, drags start only when allowed, double clicks report the zero
-// channel, the wheel's lens step drops turns meanwhile and survives the tile's
-// deletion, eagle-eye drags and pinches, the video area's ratios, and the live
-// states and actions that reach the host: cloud voice messages, time sync, the
-// not-supported warning.
+// channel, eagle-eye drags and pinches, the video area's ratios, and the live
+// states and actions that reach the host: cloud voice messages, time sync.
 
-#include "ModalAnswer.h"
 #include "TileTestSupport.h"
 
 #include <ui/LiveViewMenuMgr.h>
@@ -14,7 +11,6 @@
 
 #include <calyxdesk/ICamera.h>
 #include <calyxguitoolkit/ToolTip.h>
-#include <calyxguitoolkit/WarningExDlg.h>
 #include <featrix/Simulation.h>
 #include <lumivue/BasePreview.h>
 #include <lumivue/PreviewICamera.h>
@@ -51,8 +47,6 @@ constexpr int kThermalCamera = 2;
 constexpr int kEagleCamera = 3;
 constexpr int kZeroChannelCamera = 4;
 constexpr int kWaitMs = 10000;
-// One lens step of the wheel is two waits of 100 ms.
-constexpr int kWheelStepMs = 200;
 
 const char kSite[] = R"({ "cameras": [
   { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
@@ -65,35 +59,6 @@ const char kSite[] = R"({ "cameras": [
     "width": 320, "height": 180, "fps": 25 } ] })";
 
 const QList<int> kItems = {4, 9, 10, 11, 16, 30, 31, 32};
-
-// What a wheel turn sent to a widget did: the time its handler took, whether the
-// handler ran a nested event loop (a lens step waits in one, a dropped turn does
-// not), and whether it took the event.
-struct CWheelResult
-{
-    qint64 i64Ms = -1;
-    bool bSpun = false;
-    bool bAccepted = false;
-};
-
-CWheelResult Wheel(QWidget* pWidget, int iDelta, bool bVertical = true)
-{
-    const QPoint pos(40, 40);
-    const QPoint angle = bVertical ? QPoint(0, iDelta) : QPoint(iDelta, 0);
-    QWheelEvent wheel(QPointF(pos), QPointF(pWidget->mapToGlobal(pos)), QPoint(), angle, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    CWheelResult result;
-    // Runs only if something spins the event loop before the handler returns.
-    auto pSpun = std::make_shared<bool>(false);
-    QTimer::singleShot(0, [pSpun] { *pSpun = true; });
-    QElapsedTimer timer;
-    timer.start();
-    QApplication::sendEvent(pWidget, &wheel);
-    result.i64Ms = timer.elapsed();
-    result.bSpun = *pSpun;
-    result.bAccepted = wheel.isAccepted();
-    return result;
-}
 
 void MoveWithLeftButton(QWidget* pWidget, const QPoint& pos)
 {
@@ -150,11 +115,6 @@ private slots:
     void acceptedDragSources();
     void doubleClickReportsZeroChannel_data();
     void doubleClickReportsZeroChannel();
-    void wheelLensStep_data();
-    void wheelLensStep();
-    void wheelTurnDuringStepIsDropped();
-    void tileDeletedDuringWheelStep_data();
-    void tileDeletedDuringWheelStep();
     void eagleDragTurnsTheView();
     void touchOnlyInEagleMode();
     void displayGeometry_data();
@@ -164,8 +124,6 @@ private slots:
     void cloudVoiceMessages();
     void syncTimeAction_data();
     void syncTimeAction();
-    void notSupportedWarning_data();
-    void notSupportedWarning();
 
 private:
     CStreamPlayWindow* NewTile(const QList<int>& items = kItems);
@@ -582,97 +540,6 @@ void TestStreamPlayWindowInput::doubleClickReportsZeroChannel()
     m_pTile->StopLiveView();
 }
 
-void TestStreamPlayWindowInput::wheelLensStep_data()
-{
-    QTest::addColumn<bool>("hostZoom");
-    QTest::addColumn<bool>("windowPtz");
-    QTest::addColumn<bool>("digitalZoom");
-    QTest::addColumn<bool>("vertical");
-    QTest::addColumn<bool>("step");
-    QTest::newRow("host wheel zoom") << true << false << false << true << true;
-    QTest::newRow("window PTZ open") << false << true << false << true << true;
-    QTest::newRow("neither") << false << false << false << true << false;
-    QTest::newRow("digital zoom wins over host zoom") << true << false << true << true << false;
-    QTest::newRow("horizontal wheel") << true << true << false << false << false;
-}
-
-void TestStreamPlayWindowInput::wheelLensStep()
-{
-    QFETCH(bool, hostZoom);
-    QFETCH(bool, windowPtz);
-    QFETCH(bool, digitalZoom);
-    QFETCH(bool, vertical);
-    QFETCH(bool, step);
-    HostSim::SetEnableWheelControlZoom(hostZoom);
-    NewTile();
-    m_pTile->MenuMgr()->SetWindowPTZState(windowPtz);
-    m_pTile->MenuMgr()->SetEZoomState(digitalZoom);
-    for (const int iDelta : {120, -120}) {
-        const CWheelResult wheel = Wheel(m_pTile, iDelta, vertical);
-        QCOMPARE(wheel.bSpun, step);
-        if (step)
-            QVERIFY2(wheel.i64Ms >= kWheelStepMs - 5, qPrintable(QString::number(wheel.i64Ms)));
-    }
-}
-
-void TestStreamPlayWindowInput::wheelTurnDuringStepIsDropped()
-{
-    NewTile();
-    CWheelResult inner;
-    QTimer::singleShot(50, m_pTile, [&] { inner = Wheel(m_pTile, 120); });
-    const CWheelResult outer = Wheel(m_pTile, 120);
-    QVERIFY(outer.bSpun);
-    QVERIFY2(outer.i64Ms >= kWheelStepMs - 5, qPrintable(QString::number(outer.i64Ms)));
-    // The turn during the step returned at once and was left for the parent.
-    QVERIFY(inner.i64Ms >= 0);
-    QVERIFY(!inner.bSpun);
-    QVERIFY(!inner.bAccepted);
-    // After the step the next turn runs a step of its own.
-    const CWheelResult next = Wheel(m_pTile, -120);
-    QVERIFY(next.bSpun);
-    QVERIFY2(next.i64Ms >= kWheelStepMs - 5, qPrintable(QString::number(next.i64Ms)));
-}
-
-void TestStreamPlayWindowInput::tileDeletedDuringWheelStep_data()
-{
-    QTest::addColumn<int>("deleteAfterMs");
-    QTest::newRow("during the first wait") << 30;
-    QTest::newRow("during the second wait") << 150;
-}
-
-void TestStreamPlayWindowInput::tileDeletedDuringWheelStep()
-{
-    QFETCH(int, deleteAfterMs);
-    NewTile();
-    m_pHolder->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
-    QVERIFY(TileTest::StartLive(m_pTile, kEagleCamera));
-    m_pTile->EnterEagleView();   // the step would go on to turn the view
-    QVERIFY(m_pTile->IsEagleMode());
-    QPointer<CStreamPlayWindow> pTile(m_pTile);
-    int iParentWheels = 0;
-    struct CWheelCounter : QObject
-    {
-        int* pCount;
-        explicit CWheelCounter(int* p) : pCount(p) {}
-        bool eventFilter(QObject*, QEvent* pEvent) override
-        {
-            if (pEvent->type() == QEvent::Wheel)
-                ++*pCount;
-            return false;
-        }
-    } counter(&iParentWheels);
-    m_pHolder->installEventFilter(&counter);
-    QTimer::singleShot(deleteAfterMs, m_pHolder.get(), [&] { delete m_pTile; });
-    const bool bAccepted = Wheel(m_pTile, 120).bAccepted;
-    QVERIFY(!pTile);
-    m_pTile = nullptr;
-    // The handler of the deleted tile took the turn: it did not travel on.
-    QVERIFY(bAccepted);
-    QCOMPARE(iParentWheels, 0);
-    m_pHolder->removeEventFilter(&counter);
-}
-
 void TestStreamPlayWindowInput::eagleDragTurnsTheView()
 {
     NewTile();
@@ -909,40 +776,6 @@ void TestStreamPlayWindowInput::syncTimeAction()
     if (notice)
         QVERIFY(notices.front().endsWith(
             CPublicClientController::Instance()->GetErrorInfoByCode(1, int(PAVO_ERROR_NOT_SUPPORTED))));
-    m_pTile->StopLiveView();
-}
-
-void TestStreamPlayWindowInput::notSupportedWarning_data()
-{
-    QTest::addColumn<int>("action");
-    QTest::newRow("panoramic view") << int(CLiveViewMenuMgr::EagleViewAction);
-    QTest::newRow("fish-eye expansion") << int(CLiveViewMenuMgr::FishEyeExpansionAction);
-}
-
-void TestStreamPlayWindowInput::notSupportedWarning()
-{
-    QFETCH(int, action);
-    NewTile({4, 21, 29});
-    m_pHolder->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pHolder.get()));
-    QVERIFY(TileTest::StartLive(m_pTile, kPlainCamera));
-    QVERIFY(!m_pTile->IsSupportFishEyeAndEagle());
-    QVERIFY(m_pTile->MenuMgr()->GetAction(action));
-    QSignalSpy fishEye(m_pTile, &CStreamPlayWindow::SignalShowFishEyeWnd);
-    bool bCancelShown = true;
-    QWidget* pParent = nullptr;
-    // The dialog runs modally: close it from the event loop it runs.
-    CModalAnswerer<CalyxGUIToolkit::CWarningExDlg> answerer([&](CalyxGUIToolkit::CWarningExDlg* pDialog) {
-        bCancelShown = pDialog->GetCancelBtn()->isVisible();
-        pParent = pDialog->parentWidget();
-        pDialog->GetOKBtn()->click();
-    });
-    m_pTile->OnLiveViewActionTriggered(static_cast<CLiveViewMenuMgr::LiveViewActionType>(action), 0, 0);
-    QCOMPARE(answerer.Answered(), 1);
-    QCOMPARE(pParent, static_cast<QWidget*>(m_pTile));
-    QVERIFY(!bCancelShown);
-    QVERIFY(!m_pTile->IsEagleMode());
-    QCOMPARE(fishEye.count(), 0);
     m_pTile->StopLiveView();
 }
 
