@@ -4,6 +4,7 @@
 #include "ui_AlarmHostPreview.h"
 
 #include <ui/PTZ/PTZControlWnd.h>
+#include <ui/PTZ/PlayWindowsPtzMgr.h>
 #include <ui/StreamPlayWindow.h>
 
 #include <calyxdesk/ICamera.h>
@@ -16,6 +17,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QVector>
 
 namespace KorvanePlugin {
 
@@ -67,6 +69,12 @@ CAlarmHostPreview::CAlarmHostPreview(QWidget* pParent)
     }
     m_pPtzPanel = new CalyxPlayWindow::CPTZControlWnd(this, false, false, false);
     m_pPtzPanel->hide();
+    m_pPtzLink = new CalyxPlayWindow::CPlayWindowsPtzMgr(this);
+    m_pPtzLink->SetPTZControlWnd(m_pPtzPanel);
+    QVector<CalyxPlayWindow::CStreamPlayWindow*> vecTiles;
+    for (CalyxPlayWindow::CStreamPlayWindow* pTile : m_arrTiles)
+        vecTiles.append(pTile);
+    m_pPtzLink->SetPlayWindows(vecTiles);
 
     SetTitleDoubleClickEnable(true);
 

@@ -25,6 +25,7 @@ class CToolButton;
 }
 
 namespace CalyxPlayWindow {
+class CPlayWindowsPtzMgr;
 class CPTZControlWnd;
 class CStreamPlayWindow;
 }
@@ -70,6 +71,7 @@ public:
     bool IsAnyPaneRunning() const;
     QWidget* PreviewFrame() const;
     CalyxPlayWindow::CPTZControlWnd* PtzPanel() const { return m_pPtzPanel; }
+    CalyxPlayWindow::CPlayWindowsPtzMgr* PtzLink() const { return m_pPtzLink; }
     CAlarmHostLiveViewPlaybackPlugin* PlaybackPlugin() const { return m_pPlaybackPlugin.get(); }
 
 public slots:
@@ -99,6 +101,8 @@ private:
     CalyxGUIToolkit::CToolButton* m_pSizeBtn = nullptr;
     // Hidden: the tiles' on-screen PTZ commands the camera through it.
     CalyxPlayWindow::CPTZControlWnd* m_pPtzPanel = nullptr;
+    // Binds the panel to the tile selected last.
+    CalyxPlayWindow::CPlayWindowsPtzMgr* m_pPtzLink = nullptr;
     QPointer<Tessarel::CLogicModel> m_pGroupModel;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <map>
 #include <set>
 #include <QTemporaryDir>
 #include <cmath>
@@ -184,6 +185,62 @@ private slots:
         // The panel as the operator saw it, at the dialog's fixed size.
         const QImage panel(strPanelShot);
         QCOMPARE(panel.size(), QSize(215, 390));
+    }
+
+    // An operator opens window PTZ on the tile of camera 1 from its context menu and
+    // holds the pointer in the right zone of its video: the tile's camera turns right
+    // while the button is held and stays where it was let go; the other tiles' cameras
+    // do not move.
+    void steersATileThroughItsWindowPtz()
+    {
+        QTemporaryDir dir;
+        const QString strReplay = dir.filePath(QStringLiteral("zone.cid"));
+        WriteFile(strReplay, "123418181201002B\n");
+        const QStringList shots = {dir.filePath(QStringLiteral("start.png")), dir.filePath(QStringLiteral("held.png")),
+                                   dir.filePath(QStringLiteral("released.png")),
+                                   dir.filePath(QStringLiteral("later.png"))};
+        const QString strScript = dir.filePath(QStringLiteral("steps.txt"));
+        WriteFile(strScript, QStringLiteral("open-preview 0\n"
+                                            "wait 600\n"
+                                            "screenshot %1 CAlarmHostPreview\n"
+                                            "menu CAlarmHostPreview/CStreamPlayWindow#1 Open Window PTZ Control\n"
+                                            "press CAlarmHostPreview/CStreamPlayWindow#1/m_pLiveViewWindow 90% 50%\n"
+                                            "wait 1500\n"
+                                            "screenshot %2 CAlarmHostPreview\n"
+                                            "release CAlarmHostPreview/CStreamPlayWindow#1/m_pLiveViewWindow 90% 50%\n"
+                                            "wait 600\n"
+                                            "screenshot %3 CAlarmHostPreview\n"
+                                            "wait 600\n"
+                                            "screenshot %4 CAlarmHostPreview\n")
+                                 .arg(shots[0], shots[1], shots[2], shots[3])
+                                 .toUtf8());
+        const HostRun run = Host({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--replay"), strReplay,
+                                  QStringLiteral("--replay-interval"), QStringLiteral("10"),
+                                  QStringLiteral("--quit-when-idle"), QStringLiteral("--script"), strScript});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+
+        // The view of each camera in each screenshot, from the stamps.
+        std::vector<std::map<int, MediaKit::PtzView>> views;
+        for (const QString& strShot : shots) {
+            std::map<int, MediaKit::PtzView> shown;
+            for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(QImage(strShot)))
+                if (stamp.bHasView)
+                    shown[stamp.iCameraID] = stamp.view;
+            QVERIFY2(shown.count(1) && shown.count(2), qPrintable(strShot));
+            views.push_back(shown);
+        }
+        constexpr double kHeldDegrees = 10.0;
+        constexpr double kStampResolution = 0.05;
+        auto pan = [&](size_t iShot, int iCamera) { return views[iShot].at(iCamera).dPan; };
+        const double dHeld = std::remainder(pan(1, 1) - pan(0, 1), 360.0);
+        QVERIFY2(dHeld > kHeldDegrees, qPrintable(QString::number(dHeld)));
+        QCOMPARE(views[1].at(1).dTilt, views[0].at(1).dTilt);
+        // Still turning right up to the release, then still.
+        QVERIFY(std::remainder(pan(2, 1) - pan(1, 1), 360.0) >= 0);
+        const double dAfter = std::remainder(pan(3, 1) - pan(2, 1), 360.0);
+        QVERIFY2(std::abs(dAfter) <= kStampResolution, qPrintable(QString::number(dAfter)));
+        for (size_t iShot = 1; iShot < shots.size(); ++iShot)
+            QCOMPARE(pan(iShot, 2), pan(0, 2));
     }
 
     void scriptErrorsStopTheHost_data()

@@ -7,6 +7,7 @@
 
 #include <controller/LiveView/LiveViewController.h>
 #include <ui/PTZ/PTZControlWnd.h>
+#include <ui/PTZ/PlayWindowsPtzMgr.h>
 #include <ui/StreamPlayWindow.h>
 
 #include <calyxdesk/Simulation.h>
@@ -87,6 +88,8 @@ private slots:
     void removedCamerasStopTheirPanes();
     void removedCameraUnbindsThePtzPanel_data();
     void removedCameraUnbindsThePtzPanel();
+    void ptzLinkBindsThePanelToTheSelectedTile_data();
+    void ptzLinkBindsThePanelToTheSelectedTile();
 };
 
 void TestAlarmHostPreview::initTestCase()
@@ -364,6 +367,45 @@ void TestAlarmHostPreview::removedCameraUnbindsThePtzPanel()
     QCOMPARE(pPanel->GetCamera(), unbound ? nullptr : pCamera);
     dlg.close();
     QVERIFY(HostSim::LoadSite(kSite));
+}
+
+void TestAlarmHostPreview::ptzLinkBindsThePanelToTheSelectedTile_data()
+{
+    QTest::addColumn<QList<int>>("clickedTiles");
+    QTest::addColumn<int>("boundCamera");
+    QTest::newRow("first tile") << QList<int>{0} << 1;
+    QTest::newRow("last tile") << QList<int>{3} << 4;
+    QTest::newRow("second, then third") << QList<int>{1, 2} << 3;
+}
+
+void TestAlarmHostPreview::ptzLinkBindsThePanelToTheSelectedTile()
+{
+    QFETCH(QList<int>, clickedTiles);
+    QFETCH(int, boundCamera);
+    QVERIFY(HostSim::LoadSite(kSite));
+    HostSim::GrantAllRights();
+    QWidget page;
+    CAlarmHostPreview dlg(&page);
+    CalyxPlayWindow::CPlayWindowsPtzMgr* pLink = dlg.PtzLink();
+    QVERIFY(pLink);
+    QCOMPARE(pLink->parent(), &dlg);
+    QCOMPARE(pLink->PTZControlWnd(), dlg.PtzPanel());
+    for (int i = 0; i < CAlarmHostPreview::kTileCount; ++i)
+        QCOMPARE(dlg.Tile(i)->PTZControlWnd(), dlg.PtzPanel());
+
+    dlg.SetCameras(FirstCameras(4));
+    dlg.ShowNormalSize();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.StartPanes();
+    QTRY_VERIFY_WITH_TIMEOUT(AllLive(dlg, 4), kWaitMs);
+    QVERIFY(!dlg.PtzPanel()->GetCamera());
+    for (int iTile : clickedTiles)
+        QTest::mouseClick(dlg.Tile(iTile), Qt::LeftButton);
+    QCOMPARE(pLink->ActiveWindow(), dlg.Tile(clickedTiles.last()));
+    QVERIFY(dlg.PtzPanel()->GetCamera());
+    QCOMPARE(dlg.PtzPanel()->GetCamera()->GetCameraID(), boundCamera);
+    QVERIFY(!dlg.PtzPanel()->isVisible());
+    dlg.close();
 }
 
 QTEST_MAIN(TestAlarmHostPreview)
