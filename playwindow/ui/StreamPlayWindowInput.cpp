@@ -329,7 +329,7 @@ void CStreamPlayWindow::wheelEvent(QWheelEvent* pEvent)
     if (bVertical && m_pMenuMgr) {
         if (m_pMenuMgr->IsActionOpened(CLiveViewMenuMgr::EZoomAction)) {
             if (m_pOnScreenPtz) {
-                const QPoint ptLabel = m_pLiveViewWindow->mapFrom(this, pEvent->pos());
+                const QPoint ptLabel = m_pLiveViewWindow->mapFrom(this, pEvent->position().toPoint());
                 if (iDelta > 0)
                     m_pOnScreenPtz->ZoomInByWheel(ptLabel);
                 else

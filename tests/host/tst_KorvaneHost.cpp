@@ -239,7 +239,7 @@ private slots:
         QVERIFY(std::remainder(pan(2, 1) - pan(1, 1), 360.0) >= 0);
         const double dAfter = std::remainder(pan(3, 1) - pan(2, 1), 360.0);
         QVERIFY2(std::abs(dAfter) <= kStampResolution, qPrintable(QString::number(dAfter)));
-        for (size_t iShot = 1; iShot < shots.size(); ++iShot)
+        for (int iShot = 1; iShot < int(shots.size()); ++iShot)
             QCOMPARE(pan(iShot, 2), pan(0, 2));
     }
 
