@@ -15,10 +15,12 @@
 #include <tessarel/PublicClientController.h>
 #include <tessarel/Simulation.h>
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QStringList>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -111,6 +113,21 @@ inline int WriteManualRule(calyxdesk::ICamera* pCamera)
             return written.byRuleID;
     }
     return -1;
+}
+
+// Mean grey-level difference of two pictures of one size; NaN for pictures of different
+// sizes, so that neither a "less than" nor a "more than" check passes on them.
+inline double MeanGrayDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return std::numeric_limits<double>::quiet_NaN();
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double dSum = 0.0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            dSum += qAbs(qGray(x.pixel(col, row)) - qGray(y.pixel(col, row)));
+    return dSum / (x.width() * x.height());
 }
 
 } // namespace TileTest

@@ -68,19 +68,6 @@ void MoveWithLeftButton(QWidget* pWidget, const QPoint& pos)
     QApplication::sendEvent(pWidget, &move);
 }
 
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 0.0;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double dSum = 0.0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col)
-            dSum += qAbs(qGray(x.pixel(col, row)) - qGray(y.pixel(col, row)));
-    return dSum / (x.width() * x.height());
-}
-
 QList<int> DeviceRuleIDs(calyxdesk::ICamera* pCamera)
 {
     QList<int> ids;
@@ -568,7 +555,7 @@ void TestStreamPlayWindowInput::eagleDragTurnsTheView()
     drag();
     int64_t i64Frames = PreviewSim::FramesDelivered(pPreview);
     QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
-    QVERIFY(MeanDifference(before, m_pTile->grab().toImage()) < 5.0);
+    QVERIFY(TileTest::MeanGrayDifference(before, m_pTile->grab().toImage()) < 5.0);
 
     m_pTile->EnterEagleView();
     QVERIFY(m_pTile->IsEagleMode());
@@ -581,7 +568,7 @@ void TestStreamPlayWindowInput::eagleDragTurnsTheView()
     QVERIFY(!m_pTile->findChild<QDrag*>());
     i64Frames = PreviewSim::FramesDelivered(pPreview);
     QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
-    QVERIFY(MeanDifference(before, m_pTile->grab().toImage()) > 10.0);
+    QVERIFY(TileTest::MeanGrayDifference(before, m_pTile->grab().toImage()) > 10.0);
 
     // Moves after the release turn nothing more.
     i64Frames = PreviewSim::FramesDelivered(pPreview);
@@ -593,7 +580,7 @@ void TestStreamPlayWindowInput::eagleDragTurnsTheView()
     }
     i64Frames = PreviewSim::FramesDelivered(pPreview);
     QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
-    QVERIFY(MeanDifference(before, m_pTile->grab().toImage()) < 5.0);
+    QVERIFY(TileTest::MeanGrayDifference(before, m_pTile->grab().toImage()) < 5.0);
     m_pTile->StopLiveView();
 }
 
@@ -638,7 +625,7 @@ void TestStreamPlayWindowInput::touchOnlyInEagleMode()
     // Spreading the fingers zoomed the view in.
     i64Frames = PreviewSim::FramesDelivered(pPreview);
     QTRY_VERIFY_WITH_TIMEOUT(PreviewSim::FramesDelivered(pPreview) >= i64Frames + 3, kWaitMs);
-    QVERIFY(MeanDifference(before, m_pTile->grab().toImage()) > 5.0);
+    QVERIFY(TileTest::MeanGrayDifference(before, m_pTile->grab().toImage()) > 5.0);
     m_pTile->StopLiveView();
 }
 

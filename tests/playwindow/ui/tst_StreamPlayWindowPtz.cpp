@@ -89,19 +89,6 @@ int StreamCalls(const char* pPrefix)
     return n;
 }
 
-double MeanDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.isNull())
-        return 1e9;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double dSum = 0.0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col)
-            dSum += qAbs(qGray(x.pixel(col, row)) - qGray(y.pixel(col, row)));
-    return dSum / (x.width() * x.height());
-}
-
 int Sign(double d, double dDeadBand) { return d > dDeadBand ? 1 : d < -dDeadBand ? -1 : 0; }
 
 } // namespace
@@ -437,8 +424,8 @@ void TestStreamPlayWindowPtz::digitalZoomByDrag()
     const QRect part(int(region.left() * whole.width()), int(region.top() * whole.height()),
                      int(region.width() * whole.width()), int(region.height() * whole.height()));
     const QImage expected = whole.copy(part).scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const double dToExpected = MeanDifference(shown, expected);
-    const double dToWhole = MeanDifference(shown, whole);
+    const double dToExpected = TileTest::MeanGrayDifference(shown, expected);
+    const double dToWhole = TileTest::MeanGrayDifference(shown, whole);
     if (region == QRectF(0, 0, 1, 1))
         QVERIFY2(dToWhole < 10.0, qPrintable(QString::number(dToWhole)));
     else
