@@ -10,6 +10,7 @@
 #include <calyxdesk/ICamera.h>
 #include <calyxdesk/Simulation.h>
 #include <lumivue/LumivueTypes.h>
+#include <mediakit/StampReader.h>
 #include <pavosdk/PavoSDK.h>
 #include <pavosdk/Simulation.h>
 #include <tessarel/PublicClientController.h>
@@ -17,9 +18,11 @@
 
 #include <QImage>
 #include <QSignalSpy>
+#include <QTest>
 #include <QStringList>
 
 #include <cstring>
+#include <optional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -113,6 +116,23 @@ inline int WriteManualRule(calyxdesk::ICamera* pCamera)
             return written.byRuleID;
     }
     return -1;
+}
+
+// The stamp of the camera's newest frame the widget shows, once it shows one stamped
+// after i64AfterMs (ms since 1970); nothing when none shows within the time.
+inline std::optional<MediaKit::StampInfo> ShownStampAfter(QWidget* pWidget, int iCameraID, int64_t i64AfterMs,
+                                                          int iTimeoutMs = 10000)
+{
+    std::optional<MediaKit::StampInfo> shown;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(pWidget->grab().toImage()))
+                if (stamp.iCameraID == iCameraID && stamp.i64Ms > i64AfterMs)
+                    shown = stamp;
+            return shown.has_value();
+        },
+        iTimeoutMs);
+    return shown;
 }
 
 // Mean grey-level difference of two pictures of one size; NaN for pictures of different

@@ -542,6 +542,16 @@ void TestStreamPlayWindowInput::eagleDragTurnsTheView()
     };
     QTRY_VERIFY_WITH_TIMEOUT(framesFrom(0)(), kWaitMs);
 
+    // What the tile shows is read from its frames' stamps: the view each was rendered from.
+    const auto shownView = [this] {
+        const std::optional<MediaKit::StampInfo> stamp =
+            TileTest::ShownStampAfter(m_pTile, kEagleCamera, QDateTime::currentMSecsSinceEpoch());
+        return stamp && stamp->bHasView ? std::optional<MediaKit::PtzView>(stamp->view) : std::nullopt;
+    };
+    const auto samePan = [](const MediaKit::PtzView& a, const MediaKit::PtzView& b) {
+        return std::abs(a.dPan - b.dPan) < 0.05 && std::abs(a.dTilt - b.dTilt) < 0.05;
+    };
+
     // Outside eagle mode the same drag leaves the picture as it is.
     const QPoint start(60, 90);
     const auto drag = [&] {
@@ -551,36 +561,34 @@ void TestStreamPlayWindowInput::eagleDragTurnsTheView()
         QTest::mouseRelease(m_pTile, Qt::LeftButton, Qt::NoModifier, start + QPoint(80, 0));
     };
     m_pTile->SetDragEnabled(false);
-    QImage before = m_pTile->grab().toImage();
+    std::optional<MediaKit::PtzView> before = shownView();
+    QVERIFY(before);
     drag();
-    int64_t i64Frames = PreviewSim::FramesDelivered(pPreview);
-    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
-    QVERIFY(TileTest::MeanGrayDifference(before, m_pTile->grab().toImage()) < 5.0);
+    std::optional<MediaKit::PtzView> after = shownView();
+    QVERIFY(after);
+    QVERIFY(samePan(*before, *after));
 
     m_pTile->EnterEagleView();
     QVERIFY(m_pTile->IsEagleMode());
-    i64Frames = PreviewSim::FramesDelivered(pPreview);
-    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
-    before = m_pTile->grab().toImage();
+    before = shownView();
+    QVERIFY(before);
     m_pTile->SetDragEnabled(true);
     drag();
     // An eagle drag turns the view and starts no tile drag.
     QVERIFY(!m_pTile->findChild<QDrag*>());
-    i64Frames = PreviewSim::FramesDelivered(pPreview);
-    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
-    QVERIFY(TileTest::MeanGrayDifference(before, m_pTile->grab().toImage()) > 10.0);
+    after = shownView();
+    QVERIFY(after);
+    QVERIFY2(!samePan(*before, *after), qPrintable(QStringLiteral("pan %1 -> %2").arg(before->dPan).arg(after->dPan)));
 
     // Moves after the release turn nothing more.
-    i64Frames = PreviewSim::FramesDelivered(pPreview);
-    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
-    before = m_pTile->grab().toImage();
+    before = after;
     for (int i = 1; i <= 4; ++i) {
         QMouseEvent move(QEvent::MouseMove, start + QPoint(-20 * i, 0), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(m_pTile, &move);
     }
-    i64Frames = PreviewSim::FramesDelivered(pPreview);
-    QTRY_VERIFY_WITH_TIMEOUT(framesFrom(i64Frames)(), kWaitMs);
-    QVERIFY(TileTest::MeanGrayDifference(before, m_pTile->grab().toImage()) < 5.0);
+    after = shownView();
+    QVERIFY(after);
+    QVERIFY(samePan(*before, *after));
     m_pTile->StopLiveView();
 }
 
@@ -614,18 +622,20 @@ void TestStreamPlayWindowInput::touchOnlyInEagleMode()
 
     m_pTile->EnterEagleView();
     QVERIFY(m_pTile->IsEagleMode());
-    Lumivue::CBasePreview* pPreview = m_pTile->Controller()->Preview();
-    int64_t i64Frames = PreviewSim::FramesDelivered(pPreview);
-    QTRY_VERIFY_WITH_TIMEOUT(PreviewSim::FramesDelivered(pPreview) >= i64Frames + 3, kWaitMs);
-    const QImage before = m_pTile->grab().toImage();
+    const auto shownStamp = [this] {
+        return TileTest::ShownStampAfter(m_pTile, kEagleCamera, QDateTime::currentMSecsSinceEpoch());
+    };
+    const std::optional<MediaKit::StampInfo> before = shownStamp();
+    QVERIFY(before && before->bHasView);
     QVERIFY(pinch(QEvent::TouchBegin, 0));
     for (int i = 1; i <= 5; ++i)
         QVERIFY(pinch(QEvent::TouchUpdate, 60.0 * i));
     QVERIFY(pinch(QEvent::TouchEnd, 300));
     // Spreading the fingers zoomed the view in.
-    i64Frames = PreviewSim::FramesDelivered(pPreview);
-    QTRY_VERIFY_WITH_TIMEOUT(PreviewSim::FramesDelivered(pPreview) >= i64Frames + 3, kWaitMs);
-    QVERIFY(TileTest::MeanGrayDifference(before, m_pTile->grab().toImage()) > 5.0);
+    const std::optional<MediaKit::StampInfo> after = shownStamp();
+    QVERIFY(after && after->bHasView);
+    QVERIFY2(after->view.dZoom > before->view.dZoom,
+             qPrintable(QStringLiteral("zoom %1 -> %2").arg(before->view.dZoom).arg(after->view.dZoom)));
     m_pTile->StopLiveView();
 }
 

@@ -195,6 +195,16 @@ void TestOnScreenPtzControllerThreaded::drawingWhileTheMouseMoves()
                     ++iStalls;
             });
 
+    // Mid-drag, the drawing thread draws at least twice before the release, so every
+    // kind of figure is caught however loaded the machine is.
+    const auto drawnMeanwhile = [&] {
+        const int target = frames + 2;
+        QElapsedTimer wait;
+        wait.start();
+        while (frames < target && wait.elapsed() < kSlotWaitMs)
+            std::this_thread::yield();
+    };
+
     QElapsedTimer run;
     run.start();
     int cycle = 0;
@@ -204,12 +214,14 @@ void TestOnScreenPtzControllerThreaded::drawingWhileTheMouseMoves()
         f.Press(kZoomStart);
         for (int k = 1; k <= kMoves; ++k)
             f.Move(ZoomEnd(k));
+        drawnMeanwhile();
         f.Release(ZoomEnd(kMoves));
 
         f.pController->SetOnScreenMode(COnScreenPtzController::ModeManualTrack, true);
         f.Press(kTrackStart);
         for (int k = 1; k <= kMoves; ++k)
             f.Move(TrackEnd(k));
+        drawnMeanwhile();
         f.Release(TrackEnd(kMoves));
 
         const int n = cycle % 50 + 1;
@@ -219,6 +231,7 @@ void TestOnScreenPtzControllerThreaded::drawingWhileTheMouseMoves()
         f.Press(kRegionStart);
         for (int k = 1; k <= kMoves; ++k)
             f.Move(RegionEnd(k));
+        drawnMeanwhile();
         f.Release(RegionEnd(kMoves));
         f.Leave();
         ++cycle;
