@@ -3,6 +3,7 @@
 #include <thermometry/LiveManualThermometryData.h>
 #include <thermometry/ThermometryBlock.h>
 #include <ui/LiveViewMenuMgr.h>
+#include <ui/OverlayLineDrawer.h>
 
 #include <calyxguitoolkit/TextConvert.h>
 
@@ -134,82 +135,53 @@ RECT SharpLabelBox(const QPolygon& polygon, int iWidth, int iHeight)
 }
 
 
-// Draws one frame's figures; what was selected into the context before is
-// selected back at the end, so the objects stay free to delete.
+// Draws one frame's figures with the controller's pens and brush.
 class CFrameDrawer
 {
 public:
     CFrameDrawer(HDC hDc, HPEN hGreyPen, HPEN hGreyPenThick, HPEN hRedPen, HBRUSH hRedBrush)
-        : m_hDc(hDc), m_hGreyPen(hGreyPen), m_hGreyPenThick(hGreyPenThick), m_hRedPen(hRedPen), m_hRedBrush(hRedBrush)
+        : m_lines(hDc), m_hGreyPen(hGreyPen), m_hGreyPenThick(hGreyPenThick), m_hRedPen(hRedPen), m_hRedBrush(hRedBrush)
     {
     }
-    ~CFrameDrawer()
-    {
-        if (m_hOldPen)
-            SelectObject(m_hDc, m_hOldPen);
-        if (m_hOldBrush)
-            SelectObject(m_hDc, m_hOldBrush);
-    }
-    CFrameDrawer(const CFrameDrawer&) = delete;
-    CFrameDrawer& operator=(const CFrameDrawer&) = delete;
 
     void TwoPenRect(const QPoint& ptStart, const QPoint& ptEnd)
     {
-        SelectPen(m_hGreyPen);
-        Line(ptStart, QPoint(ptStart.x(), ptEnd.y()));
-        Line(ptStart, QPoint(ptEnd.x(), ptStart.y()));
-        SelectPen(m_hGreyPenThick);
-        Line(ptEnd, QPoint(ptEnd.x(), ptStart.y()));
-        Line(ptEnd, QPoint(ptStart.x(), ptEnd.y()));
+        m_lines.SelectPen(m_hGreyPen);
+        m_lines.Line(ptStart, QPoint(ptStart.x(), ptEnd.y()));
+        m_lines.Line(ptStart, QPoint(ptEnd.x(), ptStart.y()));
+        m_lines.SelectPen(m_hGreyPenThick);
+        m_lines.Line(ptEnd, QPoint(ptEnd.x(), ptStart.y()));
+        m_lines.Line(ptEnd, QPoint(ptStart.x(), ptEnd.y()));
     }
     void RedCross(const QPoint& ptCentre)
     {
-        SelectPen(m_hRedPen);
-        Line(QPoint(ptCentre.x(), ptCentre.y() - COnScreenPtzController::kCrossArm),
-             QPoint(ptCentre.x(), ptCentre.y() + COnScreenPtzController::kCrossArm));
-        Line(QPoint(ptCentre.x() - COnScreenPtzController::kCrossArm, ptCentre.y()),
-             QPoint(ptCentre.x() + COnScreenPtzController::kCrossArm, ptCentre.y()));
+        m_lines.SelectPen(m_hRedPen);
+        m_lines.Line(QPoint(ptCentre.x(), ptCentre.y() - COnScreenPtzController::kCrossArm),
+                     QPoint(ptCentre.x(), ptCentre.y() + COnScreenPtzController::kCrossArm));
+        m_lines.Line(QPoint(ptCentre.x() - COnScreenPtzController::kCrossArm, ptCentre.y()),
+                     QPoint(ptCentre.x() + COnScreenPtzController::kCrossArm, ptCentre.y()));
     }
     void RedRect(const QPoint& p0, const QPoint& p2)
     {
-        SelectPen(m_hRedPen);
-        Line(p0, QPoint(p0.x(), p2.y()));
-        Line(p0, QPoint(p2.x(), p0.y()));
-        Line(p2, QPoint(p2.x(), p0.y()));
-        Line(p2, QPoint(p0.x(), p2.y()));
+        m_lines.SelectPen(m_hRedPen);
+        m_lines.Frame(p0, p2);
     }
     // The marker's box centred on ptCentre.
     void RedDot(const QPoint& ptCentre, const QRect& rcMarker)
     {
-        SelectPen(m_hRedPen);
-        const HGDIOBJ hPrevious = SelectObject(m_hDc, m_hRedBrush);
-        if (!m_hOldBrush)
-            m_hOldBrush = hPrevious;
+        m_lines.SelectPen(m_hRedPen);
+        m_lines.SelectBrush(m_hRedBrush);
         const int iLeft = ptCentre.x() - rcMarker.width() / 2;
         const int iTop = ptCentre.y() - rcMarker.height() / 2;
-        Ellipse(m_hDc, iLeft, iTop, iLeft + rcMarker.width(), iTop + rcMarker.height());
+        Ellipse(m_lines.Dc(), iLeft, iTop, iLeft + rcMarker.width(), iTop + rcMarker.height());
     }
 
 private:
-    void SelectPen(HPEN hPen)
-    {
-        const HGDIOBJ hPrevious = SelectObject(m_hDc, hPen);
-        if (!m_hOldPen)
-            m_hOldPen = hPrevious;
-    }
-    void Line(const QPoint& a, const QPoint& b)
-    {
-        MoveToEx(m_hDc, a.x(), a.y(), nullptr);
-        LineTo(m_hDc, b.x(), b.y());
-    }
-
-    HDC m_hDc = nullptr;
+    COverlayLineDrawer m_lines;
     HPEN m_hGreyPen = nullptr;
     HPEN m_hGreyPenThick = nullptr;
     HPEN m_hRedPen = nullptr;
     HBRUSH m_hRedBrush = nullptr;
-    HGDIOBJ m_hOldPen = nullptr;
-    HGDIOBJ m_hOldBrush = nullptr;
 };
 
 } // namespace
