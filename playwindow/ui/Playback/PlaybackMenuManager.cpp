@@ -28,7 +28,7 @@ enum class Built {
     Hidden,     // disabled and hidden
 };
 
-struct EntrySpec
+struct EntryDef
 {
     int iId;
     const char* pText;   // null: labelled by its state setter
@@ -36,7 +36,7 @@ struct EntrySpec
     Built built;
 };
 
-const EntrySpec kEntries[] = {
+const EntryDef kEntries[] = {
     {1, TR_NOOP("Reverse Play"), TB "ReversePlaySmall.png", Built::Disabled},
     {2, TR_NOOP("Sequence Play"), TB "PlaySmall.png", Built::Disabled},
     {3, TR_NOOP("Pause"), TB "PauseSmall.png", Built::Hidden},
@@ -70,7 +70,7 @@ const EntrySpec kEntries[] = {
 const char* const kDigitalZoomIcon = TB "EZoom.png";
 
 // A setter's text and icon, the first pair for true; a null icon leaves it.
-struct ToggleSpec
+struct ToggleDef
 {
     const char* pOnText;
     const char* pOnIcon;
@@ -78,14 +78,14 @@ struct ToggleSpec
     const char* pOffIcon;
 };
 
-const ToggleSpec kDigitalZoomToggle = {TR_NOOP("Close Digital Zoom"), nullptr, TR_NOOP("Open Digital Zoom"), nullptr};
-const ToggleSpec kTemperatureToggle = {TR_NOOP("Disable Temperature Display"), nullptr,
+const ToggleDef kDigitalZoomToggle = {TR_NOOP("Close Digital Zoom"), nullptr, TR_NOOP("Open Digital Zoom"), nullptr};
+const ToggleDef kTemperatureToggle = {TR_NOOP("Disable Temperature Display"), nullptr,
                                        TR_NOOP("Enable Temperature Display"), nullptr};
-const ToggleSpec kRecordToggle = {TR_NOOP("Stop Recording"), TB "Recording.png", TR_NOOP("Start Recording"),
+const ToggleDef kRecordToggle = {TR_NOOP("Stop Recording"), TB "Recording.png", TR_NOOP("Start Recording"),
                                   TB "Record.png"};
-const ToggleSpec kSoundToggle = {TR_NOOP("Close Sound"), VOLUME "OpenSound.png", TR_NOOP("Open Sound"),
+const ToggleDef kSoundToggle = {TR_NOOP("Close Sound"), VOLUME "OpenSound.png", TR_NOOP("Open Sound"),
                                  VOLUME "CloseSound.png"};
-const ToggleSpec kPanoramicToggle = {TR_NOOP("Original View"), ICON "Eagle.png", TR_NOOP("Panoramic View"),
+const ToggleDef kPanoramicToggle = {TR_NOOP("Original View"), ICON "Eagle.png", TR_NOOP("Panoramic View"),
                                      ICON "EagleExpand.png"};
 
 #undef TB
@@ -93,9 +93,9 @@ const ToggleSpec kPanoramicToggle = {TR_NOOP("Original View"), ICON "Eagle.png",
 #undef VOLUME
 #undef TR_NOOP
 
-const EntrySpec* FindEntry(int iId)
+const EntryDef* FindEntry(int iId)
 {
-    for (const EntrySpec& entry : kEntries)
+    for (const EntryDef& entry : kEntries)
         if (entry.iId == iId)
             return &entry;
     return nullptr;
@@ -114,17 +114,17 @@ CPlaybackMenuManager::~CPlaybackMenuManager() = default;
 
 CAction* CPlaybackMenuManager::NewAction(int iId, QMenu* pTo)
 {
-    const EntrySpec* pSpec = FindEntry(iId);
-    Q_ASSERT(pSpec);
+    const EntryDef* pDef = FindEntry(iId);
+    Q_ASSERT(pDef);
     CAction* pAction = nullptr;
-    if (!pSpec->pText)
+    if (!pDef->pText)
         pAction = new CAction(this);
-    else if (pSpec->pIcon)
-        pAction = new CAction(QIcon(QString::fromLatin1(pSpec->pIcon)), tr(pSpec->pText), this);
+    else if (pDef->pIcon)
+        pAction = new CAction(QIcon(QString::fromLatin1(pDef->pIcon)), tr(pDef->pText), this);
     else
-        pAction = new CAction(tr(pSpec->pText), this);
-    pAction->setEnabled(pSpec->built == Built::Enabled);
-    if (pSpec->built == Built::Hidden)
+        pAction = new CAction(tr(pDef->pText), this);
+    pAction->setEnabled(pDef->built == Built::Enabled);
+    if (pDef->built == Built::Hidden)
         pAction->setVisible(false);
     pAction->InsertPairData(QVariant(kActionIdKey), QVariant(iId));
     pTo->addAction(pAction);
