@@ -130,6 +130,15 @@ std::vector<unsigned char> ThermometryBlock(int64_t i64Ms)
 
 } // namespace
 
+namespace Simulation {
+
+std::vector<unsigned char> ThermometryBlockAt(int64_t i64Ms)
+{
+    return ThermometryBlock(i64Ms);
+}
+
+} // namespace Simulation
+
 CPreviewEngine::CPreviewEngine() : m_pFramePool(std::make_shared<MediaKit::CPicturePool>(kSpareFrames))
 {
     m_worker = std::thread(&CPreviewEngine::Run, this);

@@ -107,6 +107,8 @@ int64_t CallbacksAfterStop(CBasePreview* pPreview);
 // The eagle-eye soft view the object adds to where its camera looks: pan and tilt
 // offsets in degrees (tilt up positive), zoom factor; the identity outside the panoramic view.
 MediaKit::PtzView SoftView(CBasePreview* pPreview);
+// The thermometry block a simulated thermal camera sends with its frame of that time.
+std::vector<unsigned char> ThermometryBlockAt(int64_t i64Ms);
 // Whether a thermometric-data callback is registered on the object.
 bool HasThermometricCallback(CBasePreview* pPreview);
 

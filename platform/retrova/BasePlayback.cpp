@@ -92,6 +92,7 @@ bool CBasePlayback::SetParamsImpl(WId hWnd, calyxdesk::ICamera* pCamera, const s
     m_iFps = source.iFps;
     m_iWidth = source.iWidth;
     m_iHeight = source.iHeight;
+    m_bThermal = source.bThermal;
     m_iCurrent = -1;
     m_bPictureSizeKnown = false;
     m_bEnable = true;
@@ -115,6 +116,7 @@ void CBasePlayback::DisableParamsImpl()
     StopPlayback();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bEnable = false;
+    m_bThermal = false;
     m_pCamera = nullptr;
     m_camera = calyxdesk::CameraStruct();
     m_files.clear();
@@ -259,8 +261,35 @@ void CBasePlayback::ShowAt(int64_t i64FrameMs, uint64_t u64Generation)
 void CBasePlayback::ShowFrame(int64_t i64FrameMs)
 {
     m_video->Show(i64FrameMs);
+    DeliverThermometry(i64FrameMs);
     if (m_video->ClipFailed())
         FinishClip();
+}
+
+void CBasePlayback::DeliverThermometry(int64_t i64FrameMs)
+{
+    int iLoginID = -1;
+    int iChannel = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bThermal)
+            return;
+        iLoginID = m_camera.iLoginID;
+        iChannel = m_camera.iChannelNo;
+    }
+    // Held during the call, so that unregistering waits for a running one.
+    std::lock_guard<std::recursive_mutex> lock(m_dataMutex);
+    if (!m_pfnData)
+        return;
+    const std::vector<uint8_t> block = Injection::ThermometryBlock(iLoginID, iChannel, i64FrameMs);
+    if (block.empty())
+        return;
+    Sonivar::AdditionDataInfo info;
+    info.iDataType = Sonivar::kAdditionDataThermometry;
+    info.pData = block.data();
+    info.uDataLen = static_cast<unsigned int>(block.size());
+    ++m_u64DataCalls;
+    m_pfnData(m_player.GetPort(), &info, m_pDataUser);
 }
 
 void CBasePlayback::FinishClip()

@@ -10,6 +10,7 @@
 
 #include <qwindowdefs.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,8 @@ public:
 
     // ---- drawing and view
     bool RegisterDrawFun(Sonivar::DrawFun pfnDraw, void* pUser, unsigned int uReserved = 0);
+    // A thermal camera's thermometry block with each frame, on the playback's thread; null removes
+    // the callback and returns only when no call of it runs.
     bool ReisterPlaybackThermometricDataFun(int iPort, Sonivar::AdditionDataFun pfnData, void* pUser);
     bool OpenShowRegion();
     bool CloseShowRegion();
@@ -141,6 +144,7 @@ private:
     void Open(uint64_t u64Generation);
     void ShowAt(int64_t i64FrameMs, uint64_t u64Generation);
     void ShowFrame(int64_t i64FrameMs); // worker
+    void DeliverThermometry(int64_t i64FrameMs); // worker
     void FinishClip();                  // worker: ends a running clip and reports it
     bool TakeInjected() const;
     // In smart mode the speed follows whether the clock is in an event; true when it changed.
@@ -155,6 +159,7 @@ private:
     int m_iFps = 25;
     int m_iWidth = 1280;
     int m_iHeight = 720;
+    bool m_bThermal = false;
     Mode m_mode = Mode::Stopped;
     bool m_bReverse = false;
     bool m_bSync = false;
@@ -183,6 +188,7 @@ private:
     std::recursive_mutex m_dataMutex; // held while the thermometry callback runs
     Sonivar::AdditionDataFun m_pfnData = nullptr;
     void* m_pDataUser = nullptr;
+    std::atomic<uint64_t> m_u64DataCalls{0};
 
     std::unique_ptr<CPlaybackVideo> m_video;
     std::unique_ptr<CWorkerThread> m_worker; // last: joined first

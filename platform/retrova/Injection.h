@@ -1,7 +1,9 @@
 #pragma once
 // What a test asked of the library objects (failures, delays, places); see Simulation.h.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Retrova {
 namespace Injection {
@@ -19,6 +21,9 @@ struct SearchFailure
 bool TakeSearchFailure(int iCameraID, SearchFailure& failure);
 
 int SearchPageDelayMs();
+
+// The thermometry block a thermal camera's recording carries with the frame.
+std::vector<uint8_t> ThermometryBlock(int iLoginID, int iChannel, int64_t i64FrameMs);
 
 } // namespace Injection
 } // namespace Retrova

@@ -9,6 +9,7 @@
 #include "WorkerThread.h"
 
 #include <corvel/LastError.h>
+#include <lumivue/Simulation.h>
 
 #include <QDir>
 
@@ -40,6 +41,7 @@ struct SimulationAccess
     }
 
     static const CPlaybackVideo& Video(const CBasePlayback* pPlayback) { return *pPlayback->m_video; }
+    static uint64_t ThermometryCallbacks(const CBasePlayback* pPlayback) { return pPlayback->m_u64DataCalls.load(); }
 };
 
 namespace {
@@ -58,6 +60,7 @@ struct State
     int iSearchPageDelayMs = 0;
     std::string strSnapshotDirectory;
     std::string strClipDirectory;
+    Simulation::ThermometrySource thermometrySource;
 };
 
 State& Shared()
@@ -104,6 +107,19 @@ int SearchPageDelayMs()
     State& state = Shared();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.iSearchPageDelayMs;
+}
+
+std::vector<uint8_t> ThermometryBlock(int iLoginID, int iChannel, int64_t i64FrameMs)
+{
+    Simulation::ThermometrySource source;
+    {
+        State& state = Shared();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        source = state.thermometrySource;
+    }
+    if (source)
+        return source(iLoginID, iChannel, i64FrameMs);
+    return Lumivue::Simulation::ThermometryBlockAt(i64FrameMs);
 }
 
 std::string SnapshotDirectory()
@@ -175,6 +191,18 @@ void DeliverNotification(CBaseSearchFile* pSearch, int iState, int iErrorModule,
         SimulationAccess::Deliver(pSearch, iState, iErrorModule, iErrorCode);
 }
 
+void SetThermometrySource(ThermometrySource source)
+{
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.thermometrySource = std::move(source);
+}
+
+uint64_t ThermometryCallbacks(const CBasePlayback* pPlayback)
+{
+    return pPlayback ? SimulationAccess::ThermometryCallbacks(pPlayback) : 0;
+}
+
 void SetSearchPageDelay(int iMilliseconds)
 {
     State& state = Shared();
@@ -221,6 +249,7 @@ void Reset()
     state.iSearchPageDelayMs = 0;
     state.strSnapshotDirectory.clear();
     state.strClipDirectory.clear();
+    state.thermometrySource = nullptr;
 }
 
 } // namespace Simulation

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ void SetSearchPageDelay(int iMilliseconds);
 void SetSnapshotDirectory(const std::string& strPath);
 // Where clips go (default: a folder in the system's temporary folder).
 void SetClipDirectory(const std::string& strPath);
+
+// ---- thermometry ----------------------------------------------------------------------
+
+// What a thermal camera's recording carries with a frame: the block for (login id, channel,
+// frame time in ms). Empty: the block the previews send (lumivue's simulated thermal camera).
+// A source may return any length; an empty block sends nothing for that frame.
+using ThermometrySource = std::function<std::vector<uint8_t>(int iLoginID, int iChannel, int64_t i64FrameMs)>;
+void SetThermometrySource(ThermometrySource source);
+// Thermometry callbacks the object made so far.
+uint64_t ThermometryCallbacks(const CBasePlayback* pPlayback);
 
 // ---- what a playback showed -----------------------------------------------------------
 

@@ -63,6 +63,7 @@ struct PTZInfo
 };
 
 // Extra data the player finds in the stream (the thermometry block).
+constexpr int kAdditionDataThermometry = 1;
 struct AdditionDataInfo
 {
     int iDataType = 0;

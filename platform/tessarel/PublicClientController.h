@@ -23,6 +23,7 @@ class CLogicModel;
 namespace calyxdesk {
 class ICamera;
 class IAbstractDevice;
+class IAbstractMorrowDeviceManager;
 class IRegion;
 } // namespace calyxdesk
 
@@ -58,6 +59,8 @@ public:
     calyxdesk::IAbstractDevice* GetIDeviceByID(int iDeviceID, int iCategory);
     calyxdesk::IRegion* GetIRegionByDeviceAndRegionNo(const std::string& strGUID, int iCategory, int iRegionNo);
     bool IsZeroChannel(calyxdesk::ICamera* pCamera);
+    // The devices that other devices link to, found by their key text; never null here.
+    calyxdesk::IAbstractMorrowDeviceManager* GetMorrowDeviceManager();
 
     // Two-way audio, one camera at a time, of one kind: bVoice true voice talk, false IP talk.
     // Starting and stopping emit the kind's state signal.

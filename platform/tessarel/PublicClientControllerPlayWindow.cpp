@@ -2,6 +2,7 @@
 #include "PublicClientController.h"
 #include "Simulation.h"
 
+#include <calyxdesk/IAbstractDevice.h>
 #include <calyxdesk/ICamera.h>
 #include <corvel/LastError.h>
 #include <corvel/TimeUtil.h>
@@ -9,6 +10,7 @@
 #include <pavosdk/PavoTime.h>
 
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -22,6 +24,7 @@ struct PlayWindowState
     std::mutex mutex;
     bool bWheelZoom = true;
     Tessarel::Simulation::SkyletVoiceMessage voiceMessage;
+    std::map<std::string, calyxdesk::MorrowDeviceRecord> linkedDevices;
 };
 
 PlayWindowState& State()
@@ -30,7 +33,27 @@ PlayWindowState& State()
     return s_state;
 }
 
+class CLinkedDeviceManager : public calyxdesk::IAbstractMorrowDeviceManager
+{
+public:
+    bool FindDevice(calyxdesk::MorrowDeviceRecord& record, const std::string& strKey) override
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        const auto it = State().linkedDevices.find(strKey);
+        if (it == State().linkedDevices.end())
+            return false;
+        record = it->second;
+        return true;
+    }
+};
+
 } // namespace
+
+calyxdesk::IAbstractMorrowDeviceManager* CPublicClientController::GetMorrowDeviceManager()
+{
+    static CLinkedDeviceManager s_manager;
+    return &s_manager;
+}
 
 bool CPublicClientController::IsEnableWheelControlZoom()
 {
@@ -84,6 +107,18 @@ SkyletVoiceMessage LastSkyletVoiceMessage()
 {
     std::lock_guard<std::mutex> lock(State().mutex);
     return State().voiceMessage;
+}
+
+void SetLinkedDevice(const std::string& strKey, const calyxdesk::MorrowDeviceRecord& record)
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().linkedDevices[strKey] = record;
+}
+
+void ClearLinkedDevices()
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().linkedDevices.clear();
 }
 
 } // namespace Simulation

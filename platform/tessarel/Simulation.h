@@ -5,6 +5,8 @@
 
 #include "ClientAlarmEventPool.h"
 
+#include <calyxdesk/IAbstractDevice.h>
+
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -182,6 +184,10 @@ struct SkyletVoiceMessage
     int iCalls = 0;   // calls since the process started
 };
 SkyletVoiceMessage LastSkyletVoiceMessage();
+
+// The linked device the host's device manager finds under a key text.
+void SetLinkedDevice(const std::string& strKey, const calyxdesk::MorrowDeviceRecord& record);
+void ClearLinkedDevices();
 
 // ---- alarms ---------------------------------------------------------------
 
