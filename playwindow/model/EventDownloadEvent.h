@@ -1,8 +1,9 @@
 #pragma once
 
+#include "PlayWindowEvent.h"
+
 #include <calyxdesk/CameraStruct.h>
 
-#include <QEvent>
 #include <QMetaType>
 
 #include <cstdint>
@@ -15,16 +16,12 @@ struct EventDownloadNotifyInfo;
 namespace CalyxPlayWindow {
 
 // One download notification of an event's recording, copied for the GUI thread.
-class CEventDownloadEvent : public QEvent
+class CEventDownloadEvent : public CPlayWindowEvent<CEventDownloadEvent>
 {
 public:
     CEventDownloadEvent();
     explicit CEventDownloadEvent(const Retrova::EventDownloadNotifyInfo* pInfo);
-    CEventDownloadEvent(const CEventDownloadEvent& other);
-    CEventDownloadEvent& operator=(const CEventDownloadEvent& other);
-    ~CEventDownloadEvent() override;
 
-    int GetType() const { return m_iType; }
     calyxdesk::CameraStruct GetCameraInfo() const { return m_camera; }
     int GetIndex() const { return m_iIndex; }
     int GetProgress() const { return m_iProgress; }
@@ -34,11 +31,8 @@ public:
     int64_t GetBeginTime() const { return m_i64BeginTime; }
     int64_t GetEndTime() const { return m_i64EndTime; }
     std::string GetEventName() const { return m_strEventName; }
-    int GetErrorModule() const { return m_iErrorModule; }
-    int GetErrorCode() const { return m_iErrorCode; }
 
 private:
-    int m_iType = 0;
     calyxdesk::CameraStruct m_camera;
     int m_iIndex = -1;
     int m_iProgress = 0;
@@ -48,8 +42,6 @@ private:
     int64_t m_i64BeginTime = -1;
     int64_t m_i64EndTime = -1;
     std::string m_strEventName;
-    int m_iErrorModule = 0;
-    int m_iErrorCode = 0;
 };
 
 } // namespace CalyxPlayWindow

@@ -6,29 +6,14 @@
 
 namespace CalyxPlayWindow {
 
-namespace {
-
-void RegisterType()
-{
-    static const int s_id = qRegisterMetaType<CPlaybackDownloadEvent>("CalyxPlayWindow::CPlaybackDownloadEvent");
-    Q_UNUSED(s_id)
-}
-
-} // namespace
-
-CPlaybackDownloadEvent::CPlaybackDownloadEvent()
-    : QEvent(kPlayWindowEventType)
-{
-    RegisterType();
-}
+CPlaybackDownloadEvent::CPlaybackDownloadEvent() = default;
 
 CPlaybackDownloadEvent::CPlaybackDownloadEvent(const Retrova::PlaybackDownloadNotifyInfo* pInfo)
-    : QEvent(kPlayWindowEventType)
+    : CPlaybackDownloadEvent()
 {
-    RegisterType();
     if (!pInfo)
         return;
-    m_iType = TranslateDownloadCode(pInfo->iCode);
+    CopyCommon(TranslateDownloadCode(pInfo->iCode), *pInfo);
     m_camera = pInfo->camera;
     m_iIndex = pInfo->iIndex;
     m_iProgress = pInfo->iProgress;
@@ -38,12 +23,6 @@ CPlaybackDownloadEvent::CPlaybackDownloadEvent(const Retrova::PlaybackDownloadNo
     m_i64EndTime = pInfo->i64EndTime;
     m_strFileName = pInfo->strFileName;
     m_strDeviceName = pInfo->strDeviceName;
-    m_iErrorModule = pInfo->iErrorModule;
-    m_iErrorCode = pInfo->iErrorCode;
 }
-
-CPlaybackDownloadEvent::CPlaybackDownloadEvent(const CPlaybackDownloadEvent& other) = default;
-CPlaybackDownloadEvent& CPlaybackDownloadEvent::operator=(const CPlaybackDownloadEvent& other) = default;
-CPlaybackDownloadEvent::~CPlaybackDownloadEvent() = default;
 
 } // namespace CalyxPlayWindow

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "PlayWindowEvent.h"
+
 #include <calyxdesk/CameraStruct.h>
 
-#include <QEvent>
 #include <QMetaType>
 
 #include <cstdint>
@@ -15,16 +16,12 @@ struct PlaybackDownloadNotifyInfo;
 namespace CalyxPlayWindow {
 
 // One download notification of a played-back recording, copied for the GUI thread.
-class CPlaybackDownloadEvent : public QEvent
+class CPlaybackDownloadEvent : public CPlayWindowEvent<CPlaybackDownloadEvent>
 {
 public:
     CPlaybackDownloadEvent();
     explicit CPlaybackDownloadEvent(const Retrova::PlaybackDownloadNotifyInfo* pInfo);
-    CPlaybackDownloadEvent(const CPlaybackDownloadEvent& other);
-    CPlaybackDownloadEvent& operator=(const CPlaybackDownloadEvent& other);
-    ~CPlaybackDownloadEvent() override;
 
-    int GetType() const { return m_iType; }
     calyxdesk::CameraStruct GetCameraInfo() const { return m_camera; }
     int GetIndex() const { return m_iIndex; }
     int GetProgress() const { return m_iProgress; }
@@ -34,11 +31,8 @@ public:
     int64_t GetEndTime() const { return m_i64EndTime; }
     std::string GetFileName() const { return m_strFileName; }
     std::string GetDeviceName() const { return m_strDeviceName; }
-    int GetErrorModule() const { return m_iErrorModule; }
-    int GetErrorCode() const { return m_iErrorCode; }
 
 private:
-    int m_iType = 0;
     calyxdesk::CameraStruct m_camera;
     int m_iIndex = -1;
     int m_iProgress = -1;
@@ -48,8 +42,6 @@ private:
     int64_t m_i64EndTime = -1;
     std::string m_strFileName;
     std::string m_strDeviceName;
-    int m_iErrorModule = 0;
-    int m_iErrorCode = 0;
 };
 
 } // namespace CalyxPlayWindow

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "PlayWindowEvent.h"
+
 #include <calyxdesk/CameraStruct.h>
 #include <sonivar/PlayerTypes.h>
 
-#include <QEvent>
 #include <QMetaType>
 
 #include <cstdint>
@@ -16,20 +17,16 @@ struct PlaybackNotifyInfo;
 namespace CalyxPlayWindow {
 
 // One notification of the playback library, copied for the GUI thread.
-class CPlaybackRemoteEvent : public QEvent
+class CPlaybackRemoteEvent : public CPlayWindowEvent<CPlaybackRemoteEvent>
 {
 public:
     CPlaybackRemoteEvent();
     explicit CPlaybackRemoteEvent(int iType);
     explicit CPlaybackRemoteEvent(const Retrova::PlaybackNotifyInfo* pInfo);
-    CPlaybackRemoteEvent(const CPlaybackRemoteEvent& other);
-    CPlaybackRemoteEvent& operator=(const CPlaybackRemoteEvent& other);
-    ~CPlaybackRemoteEvent() override;
 
     // The program's code for a library code; 0 for codes it does not know.
     static int TranslateLibraryCode(int iLibraryCode);
 
-    int GetType() const { return m_iType; }
     bool IsPlayFlag() const { return m_bPlayFlag; }
     calyxdesk::CameraStruct GetCameraInfo() const { return m_camera; }
     int GetValue1() const { return m_iValue1; }
@@ -40,19 +37,14 @@ public:
     int64_t GetFileEndTime() const { return m_fileInfo.i64EndTime; }
     bool GetFileInfoFlag() const { return m_bFileInfoFlag; }
     void SetFileInfoFlag(bool bFlag) { m_bFileInfoFlag = bFlag; }
-    int GetErrorModule() const { return m_iErrorModule; }
-    int GetErrorCode() const { return m_iErrorCode; }
 
 private:
-    int m_iType = 0;
     bool m_bPlayFlag = false;
     calyxdesk::CameraStruct m_camera;
     int m_iValue1 = -1;
     int m_iValue2 = -1;
     Sonivar::VideoFileInfo m_fileInfo;
     bool m_bFileInfoFlag = false;
-    int m_iErrorModule = 0;
-    int m_iErrorCode = 0;
 };
 
 } // namespace CalyxPlayWindow

@@ -1,42 +1,19 @@
 #include "SearchFileEvent.h"
 
-#include "PlayWindowEventType.h"
-
 #include <retrova/NotifyInfo.h>
 
 namespace CalyxPlayWindow {
 
-namespace {
-
-void RegisterType()
-{
-    static const int s_id = qRegisterMetaType<CSearchFileEvent>("CalyxPlayWindow::CSearchFileEvent");
-    Q_UNUSED(s_id)
-}
-
-} // namespace
-
-CSearchFileEvent::CSearchFileEvent()
-    : QEvent(kPlayWindowEventType)
-{
-    RegisterType();
-}
+CSearchFileEvent::CSearchFileEvent() = default;
 
 CSearchFileEvent::CSearchFileEvent(const Retrova::SearchNotifyInfo* pInfo)
-    : QEvent(kPlayWindowEventType)
+    : CSearchFileEvent()
 {
-    RegisterType();
     if (!pInfo)
         return;
-    m_iType = TranslateLibraryState(pInfo->iState);
+    CopyCommon(TranslateLibraryState(pInfo->iState), *pInfo);
     m_camera = pInfo->camera;
-    m_iErrorModule = pInfo->iErrorModule;
-    m_iErrorCode = pInfo->iErrorCode;
 }
-
-CSearchFileEvent::CSearchFileEvent(const CSearchFileEvent& other) = default;
-CSearchFileEvent& CSearchFileEvent::operator=(const CSearchFileEvent& other) = default;
-CSearchFileEvent::~CSearchFileEvent() = default;
 
 int CSearchFileEvent::TranslateLibraryState(int iLibraryState)
 {
