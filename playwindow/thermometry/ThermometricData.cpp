@@ -44,45 +44,11 @@ void CThermometricData::SetSize(int iWidth, int iHeight)
 
 CThermometricData::RuleTemperature CThermometricData::GetRuleTemperature(int iRule) const
 {
-    RuleTemperature result;
     QMutexLocker lock(&m_mutex);
-    if (m_bNoData || iRule < 0 || iRule >= kRuleCount) {
+    if (m_bNoData) {
+        RuleTemperature result;
         result.bInvalid = true;
         return result;
     }
-    const uint8_t* pBlock = m_pBlock.get();
-    result.iUnit = ReadInt32(pBlock, kUnitOffset);
-    result.iRuleKind = ReadInt32(pBlock, RuleOffset(iRule, kRuleKindOffset));
-    const float fMin = ReadFloat(pBlock, RuleOffset(iRule, kMinOffset));
-    const float fMax = ReadFloat(pBlock, RuleOffset(iRule, kMaxOffset));
-    const float fAverage = ReadFloat(pBlock, RuleOffset(iRule, kAverageOffset));
-    const float fDiff = ReadFloat(pBlock, RuleOffset(iRule, kDiffOffset));
-    switch (result.iRuleKind) {
-    case kRuleKindPoint:
-        if (IsZero(fAverage))
-            result.bInvalid = true;
-        else
-            result.fPointTemperature = RoundToTenth(fAverage);
-        break;
-    case kRuleKindRegion:
-        if (IsZero(fMax) && IsZero(fMin) && IsZero(fAverage) && IsZero(fDiff)) {
-            result.bInvalid = true;
-        } else {
-            result.fMaxTemperature = RoundToTenth(fMax);
-            result.fMinTemperature = RoundToTenth(fMin);
-            result.fAverageTemperature = RoundToTenth(fAverage);
-            result.fTemperatureDiff = RoundToTenth(fDiff);
-        }
-        break;
-    default:
-        if (IsZero(fAverage) && IsZero(fMax) && IsZero(fMin)) {
-            result.bInvalid = true;
-        } else {
-            result.fMaxTemperature = RoundToTenth(fMax);
-            result.fMinTemperature = RoundToTenth(fMin);
-            result.fAverageTemperature = RoundToTenth(fAverage);
-        }
-        break;
-    }
-    return result;
+    return ReadRuleTemperature(m_pBlock.get(), iRule);
 }

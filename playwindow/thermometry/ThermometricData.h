@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ThermometryBlock.h"
+
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -17,17 +19,7 @@ class CThermometricData : public QObject
 
 public:
     // The read-out of one rule.
-    struct RuleTemperature
-    {
-        float fMaxTemperature = 0.f;
-        float fMinTemperature = 0.f;
-        float fAverageTemperature = 0.f;
-        float fTemperatureDiff = 0.f;
-        float fPointTemperature = 0.f;
-        int iUnit = 0;        // 0 Celsius, 1 Fahrenheit, 2 kelvin
-        bool bInvalid = false;
-        int iRuleKind = 0;    // 1 region, 3 point, other line
-    };
+    using RuleTemperature = ThermometryBlock::RuleTemperature;
 
     CThermometricData();
     ~CThermometricData() override;

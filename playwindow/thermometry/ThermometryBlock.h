@@ -48,6 +48,21 @@ QMap<int, QPolygon> RulePolygons(const uint8_t* pBlock, int iWidth, int iHeight)
 // number) from a device give the nearest int (0).
 int ToPixel(double dValue);
 
+// One rule's temperatures as a read-out shows them (rounded to a tenth); invalid when
+// the rule measured nothing or the index is outside the block.
+struct RuleTemperature
+{
+    float fMaxTemperature = 0.f;
+    float fMinTemperature = 0.f;
+    float fAverageTemperature = 0.f;
+    float fTemperatureDiff = 0.f;
+    float fPointTemperature = 0.f;
+    int iUnit = 0;        // 0 Celsius, 1 Fahrenheit, 2 kelvin
+    bool bInvalid = false;
+    int iRuleKind = 0;    // 1 region, 3 point, other line
+};
+RuleTemperature ReadRuleTemperature(const uint8_t* pBlock, int iRule);
+
 bool IsZero(float fValue);
 // The value rounded to one decimal as the read-outs show it.
 float RoundToTenth(float fValue);

@@ -54,44 +54,19 @@ Sonivar::TemperatureData CPlaybackThermometricData::GetRuleText(int iRule) const
 {
     Sonivar::TemperatureData result;
     QMutexLocker lock(&m_mutex);
-    if (m_bNoData || iRule < 0 || iRule >= kRuleCount) {
+    if (m_bNoData) {
         result.bFlag = true;
         return result;
     }
-    const uint8_t* pBlock = m_pBlock.get();
-    result.iUnit = ReadInt32(pBlock, kUnitOffset);
-    result.iRuleType = ReadInt32(pBlock, RuleOffset(iRule, kRuleKindOffset));
-    const float fMin = ReadFloat(pBlock, RuleOffset(iRule, kMinOffset));
-    const float fMax = ReadFloat(pBlock, RuleOffset(iRule, kMaxOffset));
-    const float fAverage = ReadFloat(pBlock, RuleOffset(iRule, kAverageOffset));
-    const float fDiff = ReadFloat(pBlock, RuleOffset(iRule, kDiffOffset));
-    switch (result.iRuleType) {
-    case kRuleKindPoint:
-        if (IsZero(fAverage))
-            result.bFlag = true;
-        else
-            result.fCurrentTemperature = RoundToTenth(fAverage);
-        break;
-    case kRuleKindRegion:
-        if (IsZero(fAverage) && IsZero(fMax) && IsZero(fMin) && IsZero(fDiff)) {
-            result.bFlag = true;
-        } else {
-            result.fMaxTemperature = RoundToTenth(fMax);
-            result.fMinTemperature = RoundToTenth(fMin);
-            result.fAverageTemperature = RoundToTenth(fAverage);
-            result.fDifferenceTemperature = RoundToTenth(fDiff);
-        }
-        break;
-    default:
-        if (IsZero(fAverage) && IsZero(fMax) && IsZero(fMin)) {
-            result.bFlag = true;
-        } else {
-            result.fMaxTemperature = RoundToTenth(fMax);
-            result.fMinTemperature = RoundToTenth(fMin);
-            result.fAverageTemperature = RoundToTenth(fAverage);
-        }
-        break;
-    }
+    const RuleTemperature rule = ReadRuleTemperature(m_pBlock.get(), iRule);
+    result.bFlag = rule.bInvalid;
+    result.iUnit = rule.iUnit;
+    result.iRuleType = rule.iRuleKind;
+    result.fCurrentTemperature = rule.fPointTemperature;
+    result.fMaxTemperature = rule.fMaxTemperature;
+    result.fMinTemperature = rule.fMinTemperature;
+    result.fAverageTemperature = rule.fAverageTemperature;
+    result.fDifferenceTemperature = rule.fTemperatureDiff;
     return result;
 }
 

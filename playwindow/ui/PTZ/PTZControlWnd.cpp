@@ -847,15 +847,21 @@ void CPTZControlWnd::OnUpdateWiperIcon()
     FlipBlinking(m_pUi->m_pBtnWiper, kWiperIcons);
 }
 
-void CPTZControlWnd::OnClickBtn3D()
+bool CPTZControlWnd::RefusedOnCloudDevice()
 {
     calyxdesk::ICamera* pCamera = GetCamera();
-    if (IsCameraValid() && pCamera->GetDeviceCategory() == kCloudDeviceCategory) {
-        Tessarel::CInformationMgr::Instance()->ShowLastErrorInfo(
-            CPublicClientController::Instance()->GetErrorInfoByCode(kCloudErrorModule, kCloudErrorCode),
-            CalyxGUIToolkit::ConvertToUnicode(pCamera->GetCameraName()), QObject::tr("controls PTZ failed."), this);
+    if (!IsCameraValid() || pCamera->GetDeviceCategory() != kCloudDeviceCategory)
+        return false;
+    Tessarel::CInformationMgr::Instance()->ShowLastErrorInfo(
+        CPublicClientController::Instance()->GetErrorInfoByCode(kCloudErrorModule, kCloudErrorCode),
+        CalyxGUIToolkit::ConvertToUnicode(pCamera->GetCameraName()), QObject::tr("controls PTZ failed."), this);
+    return true;
+}
+
+void CPTZControlWnd::OnClickBtn3D()
+{
+    if (RefusedOnCloudDevice())
         return;
-    }
     bool bOpen = !m_b3DPositionOpen;
     if (bOpen && !m_bFishEye && !IsCameraValid())
         bOpen = false;
@@ -934,13 +940,8 @@ void CPTZControlWnd::ClickBtnResetPosition()
 
 void CPTZControlWnd::OnClickBtnDeicing()
 {
-    calyxdesk::ICamera* pCamera = GetCamera();
-    if (IsCameraValid() && pCamera->GetDeviceCategory() == kCloudDeviceCategory) {
-        Tessarel::CInformationMgr::Instance()->ShowLastErrorInfo(
-            CPublicClientController::Instance()->GetErrorInfoByCode(kCloudErrorModule, kCloudErrorCode),
-            CalyxGUIToolkit::ConvertToUnicode(pCamera->GetCameraName()), QObject::tr("controls PTZ failed."), this);
+    if (RefusedOnCloudDevice())
         return;
-    }
     if (m_bFishEye || IsCameraValid())
         ControlDeicing();
 }

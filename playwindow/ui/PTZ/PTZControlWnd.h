@@ -313,6 +313,8 @@ private:
     void FlipBlinking(QPushButton* pButton, const BlinkIcons& icons);
     // An arrow key moves the camera while it is held; other keys do nothing here.
     void ArrowKey(int iKey, bool bStop);
+    // A cloud device has no 3D positioning or de-icing: the host's notice, true.
+    bool RefusedOnCloudDevice();
     void ResetAbilities();
 
     // ---- preset, pattern and patrol tabs (PTZControlWndPresets.cpp, PTZControlWndPatrols.cpp) ----
