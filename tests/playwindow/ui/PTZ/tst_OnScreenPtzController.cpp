@@ -206,8 +206,8 @@ void TestOnScreenPtzController::cursors_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("shape");
-    // Without the cursor images in the resources the image modes show the arrow.
-    const int shapes[] = {Qt::ArrowCursor, Qt::ArrowCursor, Qt::ArrowCursor, Qt::ArrowCursor,
+    // Window PTZ, digital zoom and 3D positioning show their images from the resources.
+    const int shapes[] = {Qt::ArrowCursor, Qt::BitmapCursor, Qt::BitmapCursor, Qt::BitmapCursor,
                           Qt::CrossCursor, Qt::ArrowCursor, Qt::ArrowCursor};
     for (int mode = 0; mode <= 6; ++mode)
         QTest::addRow("mode %d", mode) << mode << shapes[mode];
