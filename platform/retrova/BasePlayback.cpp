@@ -390,6 +390,7 @@ bool CBasePlayback::Start(const PlaybackParam& param, bool bReverse)
     int iFps = kDefaultFps;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastStart = param;
         if (!m_bEnable || m_files.empty())
             return Fail(ERROR_NOT_ENABLED);
         int64_t i64From = param.i64StartTime * 1000;

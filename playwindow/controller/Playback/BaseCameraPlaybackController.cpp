@@ -115,6 +115,8 @@ CBaseCameraPlaybackController::CBaseCameraPlaybackController(QObject* pParent)
             &CBaseCameraPlaybackController::OnPlaybackEvent, Qt::AutoConnection);
     connect(m_pTimer, &QTimer::timeout, this, &CBaseCameraPlaybackController::OnTimerout);
     qRegisterMetaType<QMap<int, QPolygon>>("QMap<int, QPolygon>");
+    // The OSD-time signals may be queued to their receivers.
+    qRegisterMetaType<time_t>("time_t");
     m_pThermometricData = std::make_unique<CPlaybackThermometricData>();
     connect(m_pThermometricData.get(), &CPlaybackThermometricData::SignalRealPlaybackRect, this,
             &CBaseCameraPlaybackController::OnRealRects);
