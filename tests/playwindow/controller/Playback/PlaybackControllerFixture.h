@@ -81,21 +81,25 @@ struct CPlaybackBench
 {
     CPlaybackBench()
     {
-        window = std::make_unique<QWidget>();
-        window->resize(320, 180);
-        window->show();
-        controller = new CalyxPlayWindow::CBaseCameraWithSearchController(window.get());
+        // The display window sits inside a tile, as in the client: the library's picture
+        // surface stacks over it, so switching the window's updates off keeps the video.
+        top = std::make_unique<QWidget>();
+        top->resize(320, 180);
+        window = new QWidget(top.get());
+        window->setGeometry(0, 0, 320, 180);
+        top->show();
+        controller = new CalyxPlayWindow::CBaseCameraWithSearchController(window);
         menu = std::make_unique<CPlaybackMenuManager>(nullptr);
         menu->InitMenu(AllMenuIds());
         CalyxPlayWindow::CPlaybackAbility::PlayAbility ability;
         ability.bSupportSync = true;
         controller->GetAbility().SetPlayAbility(ability);
-        controller->SetPlaybackWnd(window.get());
+        controller->SetPlaybackWnd(window);
         controller->SetPlaybackMenu(menu.get());
     }
     ~CPlaybackBench()
     {
-        window.reset(); // the controller with it
+        top.reset(); // the window and the controller with it
         menu.reset();
     }
 
@@ -115,7 +119,8 @@ struct CPlaybackBench
     bool Visible(int iId) const { return menu->IsActionVisible(iId); }
     QString Text(int iId) const { return menu->GetAction(iId)->text(); }
 
-    std::unique_ptr<QWidget> window;
+    std::unique_ptr<QWidget> top;
+    QWidget* window = nullptr;
     QPointer<CalyxPlayWindow::CBaseCameraWithSearchController> controller;
     std::unique_ptr<CPlaybackMenuManager> menu;
 };
