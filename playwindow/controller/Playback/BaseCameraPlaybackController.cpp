@@ -37,6 +37,7 @@ constexpr int kSkyletAccessKind = 4;
 constexpr int kSkyletErrorModule = 19;
 constexpr int kSkyletEncrypted = 104;
 constexpr int kNoOSDTime = -1;
+constexpr int kNoCameraID = -1;
 constexpr int kFirstKind = 1;
 constexpr int kLastKind = 31;
 const char kEnabled[] = "enabled";
@@ -246,7 +247,9 @@ void CBaseCameraPlaybackController::HandleStop(const CPlaybackRemoteEvent& event
     SetStoppedState();
     emit SignalPlaybackStopped();
     emit SignalPlayStateChanged();
-    Host()->WritePlaybackLog(kLogPlaybackStopped, m_cameraInfo);
+    // The stop of a playback Close ended arrives after the record was reset: it names its own camera.
+    Host()->WritePlaybackLog(kLogPlaybackStopped,
+                             m_cameraInfo.iCameraID != kNoCameraID ? m_cameraInfo : event.GetCameraInfo());
 }
 
 void CBaseCameraPlaybackController::HandleEncryptedStream(const CPlaybackRemoteEvent& event, bool& bToDelegate)

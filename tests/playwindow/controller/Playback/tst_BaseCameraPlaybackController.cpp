@@ -61,6 +61,15 @@ public:
     std::atomic<int> m_iEncrypted{0};
 };
 
+// A search controller as the playback sees one: something with an invokable ClearSearch.
+class CSearchProbe : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void ClearSearch() { ++m_iCleared; }
+    int m_iCleared = 0;
+};
+
 // What the drawing callback saw; outlives the controller and its children.
 struct DrawState
 {
@@ -889,8 +898,12 @@ private slots:
     void close()
     {
         QFETCH(bool, clearSearches);
+        UseRecordingDelegate();
         Ready();
         PlayForward();
+        CSearchProbe fileSearch, tagSearch;
+        Controller()->SetSearchCameraFileController(&fileSearch);
+        Controller()->SetSearchLabelFileController(&tagSearch);
         QSignalSpy cleared(Controller(), &CBaseCameraPlaybackController::SignalAboutToClear);
         QSignalSpy params(Controller(), &CBaseCameraPlaybackController::SignalParamChanged);
         Controller()->Close(clearSearches);
@@ -902,6 +915,12 @@ private slots:
         QVERIFY(!Controller()->IsPlaybacking() && !Controller()->IsEnable());
         QVERIFY(!m_pBench->Enabled(M::SequencePlayAction));
         QVERIFY(!Controller()->StartSequencePlayback(-1));
+        QCOMPARE(fileSearch.m_iCleared, clearSearches ? 1 : 0);
+        QCOMPARE(tagSearch.m_iCleared, clearSearches ? 1 : 0);
+        // The stop it caused is logged for the camera that played.
+        Barrier();
+        QCOMPARE(LogCodes(QStringLiteral("Playback")), QList<int>({802, 803}));
+        QCOMPARE(Tessarel::Simulation::OperationLogs().last().iCameraID, kCamera);
     }
 
     // The drawing callback is gone, and none runs, before any child of the controller is deleted.
