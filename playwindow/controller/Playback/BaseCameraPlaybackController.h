@@ -142,9 +142,8 @@ public:
     CPlaybackMenuManager* GetPlaybackMenu() const;
     calyxdesk::CameraStruct GetCameraInfo() const { return m_cameraInfo; }
     calyxdesk::ICamera* GetCamera() const { return m_pCamera; }
-    CPlaybackThermometricData* GetThermometricData() const { return m_pThermometricData.get(); }
+    CPlaybackThermometricData* GetPlaybackThermometricData() const { return m_pThermometricData.get(); }
     Retrova::CBasePlayback* GetPlayback() const;
-    QMap<int, QPolygon> GetRuleShapes() const { return m_mapRuleShapes; }
     bool IsTemperatureDisplay() const { return m_bTemperatureDisplay; }
     bool IsEagleEyeState() const { return m_bEagleEyeState; }
     bool IsEagleEyeChannel() const { return m_bEagleEyeChannel; }
@@ -218,7 +217,8 @@ public:
     bool EagleEyeRotate(tagKESTOSRTransformParam* pParam);
     void SetTemperatureDisplay(bool bOn);
     static void ThermometricDataCallback(int iPort, Sonivar::AdditionDataInfo* pInfo, void* pUser);
-    QMap<int, QPolygon> GetThermometricRules() const { return m_mapRuleShapes; }
+    // The last rule shapes received, for the display window's read-out.
+    QMap<int, QPolygon> GetThermometricData() const { return m_mapRuleShapes; }
 
     // ---- other windows
     bool DisplayOnAnotherWindow(const QPair<int, QWidget*>& window);

@@ -30,6 +30,7 @@ using CalyxPlayWindow::CPlaybackMenuManager;
 using calyxdesk::Simulation::RecordSegment;
 
 constexpr int kCamera = 21;
+constexpr int kEagleCamera = 22; // an eagle-eye device (type 47)
 constexpr int64_t kT0 = 1700000000000LL; // ms, on the 25 fps frame grid
 constexpr int kFps = 25;
 constexpr int64_t kFrameMs = 1000 / kFps;
@@ -38,7 +39,9 @@ constexpr int kWaitMs = 10000;
 inline const char* SiteJson()
 {
     return R"({ "cameras": [ { "id": 21, "name": "Dock", "deviceCategory": 102, "deviceGuid": "{D}",
-                              "channel": 1 } ] })";
+                              "channel": 1 },
+                            { "id": 22, "name": "Roof", "deviceCategory": 102, "deviceGuid": "{E}",
+                              "channel": 1, "deviceType": 47 } ] })";
 }
 
 // Receives what the controller hands on, in order.
@@ -62,12 +65,13 @@ inline QList<int> AllMenuIds()
     return ids;
 }
 
-inline std::vector<std::unique_ptr<Retrova::CPlaybackFile>> MakeFiles(const std::vector<RecordSegment>& segments)
+inline std::vector<std::unique_ptr<Retrova::CPlaybackFile>> MakeFiles(const std::vector<RecordSegment>& segments,
+                                                                     int iCameraID)
 {
     std::vector<std::unique_ptr<Retrova::CPlaybackFile>> files;
     for (const RecordSegment& s : segments) {
         Retrova::RecordFileInfo info;
-        info.iCameraID = kCamera;
+        info.iCameraID = iCameraID;
         info.i64BeginMs = s.i64BeginMs;
         info.i64EndMs = s.i64EndMs;
         info.iRecordType = s.iRecordType;
@@ -105,7 +109,7 @@ struct CPlaybackBench
 
     bool SetFiles(calyxdesk::ICamera* pCamera, const std::vector<RecordSegment>& segments)
     {
-        const auto owned = MakeFiles(segments);
+        const auto owned = MakeFiles(segments, pCamera ? pCamera->GetCameraID() : kCamera);
         std::vector<Retrova::CPlaybackFile*> files;
         for (const auto& p : owned)
             files.push_back(p.get());
@@ -125,9 +129,9 @@ struct CPlaybackBench
     std::unique_ptr<CPlaybackMenuManager> menu;
 };
 
-inline calyxdesk::ICamera* SiteCamera()
+inline calyxdesk::Simulation::CSimCamera* SiteCamera(int iCameraID = kCamera)
 {
-    return Tessarel::Simulation::FindCamera(kCamera);
+    return Tessarel::Simulation::FindCamera(iCameraID);
 }
 
 inline void UseSmallPictures(calyxdesk::Simulation::CSimCamera* pCamera)

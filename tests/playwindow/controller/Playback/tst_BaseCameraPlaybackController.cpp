@@ -147,6 +147,7 @@ private slots:
     {
         QVERIFY(Tessarel::Simulation::LoadSite(SiteJson()));
         UseSmallPictures(Tessarel::Simulation::FindCamera(kCamera));
+        UseSmallPictures(Tessarel::Simulation::FindCamera(kEagleCamera));
         Tessarel::Simulation::SetWidgetsShown(false);
     }
 
@@ -668,6 +669,7 @@ private slots:
         const QList<int> after = m_pDelegate->m_kinds.mid(iFrom);
         QCOMPARE(after.contains(22), restored);
         QCOMPARE(Controller()->IsOpenSound(), restored);
+        QCOMPARE(m_pBench->Text(M::SoundAction), restored ? QStringLiteral("Close Sound") : QStringLiteral("Open Sound"));
         if (restored)
             QCOMPARE(Controller()->GetVolume(), kVolume);
     }
@@ -997,6 +999,122 @@ private slots:
         CBaseCameraPlaybackController::ThermometricDataCallback(0, nullptr, &holder);
         CBaseCameraPlaybackController::ThermometricDataCallback(0, &info, nullptr);
         QCOMPARE(rects.count(), taken ? 1 : 0);
+    }
+
+    // Too little disk space: snapshots and clips are refused with the notice; a running clip is stopped.
+    void diskSpace_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("snapshot") << "snapshot";
+        QTest::newRow("custom snapshot") << "custom";
+        QTest::newRow("clip start") << "clip";
+        QTest::newRow("clip running") << "running";
+    }
+    void diskSpace()
+    {
+        QFETCH(QString, operation);
+        QTemporaryDir dir;
+        Retrova::Simulation::SetClipDirectory(dir.path().toStdString());
+        Retrova::Simulation::SetSnapshotDirectory(dir.path().toStdString());
+        Ready();
+        PlayForward();
+        QSignalSpy recording(Controller(), &CBaseCameraPlaybackController::SignalRecordChanged);
+        if (operation == QLatin1String("running")) {
+            QVERIFY(Controller()->StartClips());
+            QVERIFY(recording.wait(kWaitMs));
+        }
+        Tessarel::Simulation::ClearRecords();
+        Tessarel::Simulation::SetForcedDiskSpace(0);
+        const QStringList full{QStringLiteral("Insufficient HDD space.")};
+        if (operation == QLatin1String("running")) {
+            QTRY_COMPARE_WITH_TIMEOUT(NoticeTexts(NoticeKind::RightBottomAndEvent), full, kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!Controller()->IsClips(), kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_pBench->Text(M::RecordAction), QStringLiteral("Start Recording"), kWaitMs);
+            QCOMPARE(recording.last().at(0).toBool(), false);
+            return;
+        }
+        bool bResult = true;
+        if (operation == QLatin1String("snapshot"))
+            bResult = Controller()->Snapshot();
+        else if (operation == QLatin1String("custom"))
+            bResult = Controller()->CustomSnapshot();
+        else
+            bResult = Controller()->StartClips();
+        QVERIFY(!bResult);
+        QCOMPARE(NoticeTexts(NoticeKind::RightBottomAndEvent), full);
+        QVERIFY(!Controller()->IsClips());
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(Tessarel::Simulation::OperationLogs().isEmpty());
+    }
+
+    // A camera and files the library refuses: no camera kept, the box, the initial menu.
+    void refusedParameters()
+    {
+        QSignalSpy params(Controller(), &CBaseCameraPlaybackController::SignalParamChanged);
+        QSignalSpy ready(Controller(), &CBaseCameraPlaybackController::SignalReadyPlayState);
+        Retrova::Simulation::FailNextCall(m_pBench->Playback(), kDeviceModule, kDeviceFailed);
+        QVERIFY(!m_pBench->SetFiles(SiteCamera(), {{kT0, kT0 + 60000, 0}}));
+        QCOMPARE(params.count(), 1);
+        QCOMPARE(ready.count(), 0);
+        QVERIFY(!Controller()->GetCamera());
+        QCOMPARE(Controller()->GetCameraInfo().iCameraID, -1);
+        QCOMPARE(NoticeTexts(NoticeKind::ErrorBox), QStringList{QStringLiteral(" : ") + kDeviceFailedText});
+        QVERIFY(!m_pBench->Enabled(M::SequencePlayAction));
+        QVERIFY(!Controller()->StartSequencePlayback(-1));
+        // Without a display window nothing is asked of the library.
+        Controller()->SetPlaybackWnd(nullptr);
+        QVERIFY(!m_pBench->SetFiles(SiteCamera(), {{kT0, kT0 + 60000, 0}}));
+        QCOMPARE(params.count(), 1);
+    }
+
+    // The eagle-eye view: switched on and turned on the camera's record; refused off an eagle-eye channel.
+    void eagleEye_data()
+    {
+        QTest::addColumn<int>("camera");
+        QTest::addColumn<bool>("eagleChannel");
+        QTest::newRow("eagle-eye device") << kEagleCamera << true;
+        QTest::newRow("plain camera") << kCamera << false;
+    }
+    void eagleEye()
+    {
+        QFETCH(int, camera);
+        QFETCH(bool, eagleChannel);
+        calyxdesk::Simulation::CSimCamera* pCamera = SiteCamera(camera);
+        pCamera->SetEagleEyeParam(0, 1.f, 2.f, 3.f);
+        QVERIFY(m_pBench->SetFiles(pCamera, {{kT0, kT0 + 600000, 0}}));
+        PlayForward(kT0 / 1000 + 5);
+        QCOMPARE(Controller()->IsEagleEyeChannel(), eagleChannel);
+        QCOMPARE(m_pBench->Visible(M::PanoramicAction), eagleChannel);
+        const uint8_t on[4] = {1, 0, 0, 0};
+        QCOMPARE(Controller()->EagleEyeSwitch(1177, const_cast<uint8_t*>(on)), eagleChannel);
+        Sonivar::KESTOSRTransformElement step;
+        step.fHorizontal = 0.5f;
+        step.fVertical = -0.25f;
+        step.fZoom = 2.f;
+        tagKESTOSRTransformParam transform;
+        transform.pElement = &step;
+        QCOMPARE(Controller()->EagleEyeRotate(&transform), eagleChannel);
+        QCOMPARE(Controller()->EagleEyeRotate(&transform), eagleChannel);
+        int iViewOn = -1;
+        float fX = 0, fY = 0, fZoom = 0;
+        pCamera->GetEagleEyeParam(iViewOn, fX, fY, fZoom);
+        QCOMPARE(Controller()->IsEagleEyeState(), eagleChannel);
+        if (!eagleChannel) {
+            QCOMPARE(iViewOn, 0);
+            QCOMPARE(fX, 1.f);
+            return;
+        }
+        QCOMPARE(iViewOn, 1);
+        QCOMPARE(fX, 2.f);
+        QCOMPARE(fY, 1.5f);
+        QCOMPARE(fZoom, 7.f);
+        const uint8_t off[4] = {0, 0, 0, 0};
+        QVERIFY(Controller()->EagleEyeSwitch(1177, const_cast<uint8_t*>(off)));
+        pCamera->GetEagleEyeParam(iViewOn, fX, fY, fZoom);
+        QCOMPARE(iViewOn, 0);
+        QCOMPARE(fX, 2.f);
+        QVERIFY(!Controller()->IsEagleEyeState());
+        pCamera->SetEagleEyeParam(0, 0.f, 0.f, 1.f);
     }
 
     // Seeking: into a gap lands on the next recording, past the end is refused with the box.
