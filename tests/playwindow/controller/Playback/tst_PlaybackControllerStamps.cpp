@@ -90,17 +90,19 @@ private:
         QElapsedTimer wall;
         wall.start();
         int iSeen = m_iPainted;
-        QTest::qWaitFor(
+        const bool bSampled = QTest::qWaitFor(
             [&] {
                 if (m_iPainted != iSeen) {
-                    iSeen = m_iPainted;
                     const int64_t i64Stamp = Shown();
+                    iSeen = m_iPainted; // reading paints too
                     if (i64Stamp > 0)
                         samples.push_back({double(wall.nsecsElapsed()) / 1e6, double(i64Stamp)});
                 }
                 return wall.elapsed() >= iMs;
             },
             iMs + kWaitMs);
+        if (!bSampled)
+            samples.clear();
         return samples;
     }
 
