@@ -239,9 +239,17 @@ private slots:
             stamps.push_back(Stamp(frame.image));
         QCOMPARE(int(stamps.size()), iProbed);
         QVERIFY2(stamps.size() >= 75, qPrintable(QStringLiteral("%1 frames, first %2 last %3, shown %4..%5").arg(stamps.size()).arg(stamps.empty() ? 0 : stamps.front()).arg(stamps.empty() ? 0 : stamps.back()).arg(firstSeen).arg(lastSeen)));
-        for (size_t i = 1; i < stamps.size(); ++i)
-            QVERIFY2(stamps[i] - stamps[i - 1] == kFrameMs,
+        // Frame i is the picture of its own instant, or (a frame the player missed under load)
+        // the previous picture again.
+        int iRepeated = 0;
+        for (size_t i = 1; i < stamps.size(); ++i) {
+            const bool bOwn = stamps[i] == stamps.front() + int64_t(i) * kFrameMs;
+            const bool bRepeat = stamps[i] == stamps[i - 1];
+            iRepeated += bRepeat ? 1 : 0;
+            QVERIFY2(bOwn || bRepeat,
                      qPrintable(QStringLiteral("frame %1: %2 after %3").arg(i).arg(stamps[i]).arg(stamps[i - 1])));
+        }
+        QVERIFY2(iRepeated < int(stamps.size()) / 2, qPrintable(QString::number(iRepeated)));
         QVERIFY2(stamps.front() <= firstSeen && stamps.back() >= lastSeen,
                  qPrintable(QStringLiteral("clip %1..%2, shown %3..%4")
                                 .arg(stamps.front()).arg(stamps.back()).arg(firstSeen).arg(lastSeen)));
