@@ -390,6 +390,7 @@ bool CBasePlayback::Start(const PlaybackParam& param, bool bReverse)
     int iFps = kDefaultFps;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastStart = param;
         if (!m_bEnable || m_files.empty())
             return Fail(ERROR_NOT_ENABLED);
         int64_t i64From = param.i64StartTime * 1000;
@@ -433,12 +434,16 @@ bool CBasePlayback::StartReversePlayback(const PlaybackParam& param)
 bool CBasePlayback::StopPlayback(bool, int, int)
 {
     PlaybackNotifyInfo stopped;
+    PlaybackNotifyInfo soundClosed;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_mode != Mode::Stopped) {
             m_mode = Mode::Stopped;
             ++m_u64Generation;
             stopped = NoteLocked(PLAYBACK_STOPPED);
+            // Stopping closes the sound, and says so, so that nobody shows it as open.
+            if (m_bSound)
+                soundClosed = NoteLocked(PLAYBACK_SOUND_CLOSED);
             m_bPaused = false;
             m_bFrame = false;
             m_bSound = false;
@@ -446,6 +451,8 @@ bool CBasePlayback::StopPlayback(bool, int, int)
     }
     m_worker->StopTick();
     m_worker->Post([this] { FinishClip(); });
+    if (soundClosed.iCode)
+        PostNote(soundClosed);
     if (stopped.iCode)
         PostNote(stopped);
     m_worker->Drain();

@@ -177,6 +177,7 @@ private:
     bool m_bShowRegion = false;
     int m_iRotate = 0;
     EagleEyeParam m_eagleEye;
+    PlaybackParam m_lastStart;     // the last start request, as given
     bool m_bEagleEyeOn = false;
     std::string m_strSkyletSession;
     std::string m_strLastSnapshotPath;

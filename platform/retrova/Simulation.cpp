@@ -21,6 +21,11 @@ namespace Retrova {
 
 struct SimulationAccess
 {
+    static PlaybackParam LastStart(const CBasePlayback* pPlayback)
+    {
+        std::lock_guard<std::mutex> lock(pPlayback->m_mutex);
+        return pPlayback->m_lastStart;
+    }
     static void Deliver(CBasePlayback* pPlayback, int iCode, int iErrorModule, int iErrorCode)
     {
         PlaybackNotifyInfo info;
@@ -227,6 +232,11 @@ void SetSnapshotDirectory(const std::string& strPath)
 int64_t LastFrameTimeMs(const CBasePlayback* pPlayback)
 {
     return pPlayback ? SimulationAccess::Video(pPlayback).LastFrameMs() : -1;
+}
+
+PlaybackParam LastStartParam(const CBasePlayback* pPlayback)
+{
+    return pPlayback ? SimulationAccess::LastStart(pPlayback) : PlaybackParam();
 }
 
 uint64_t FramesShown(const CBasePlayback* pPlayback)

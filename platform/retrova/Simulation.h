@@ -3,6 +3,8 @@
 // recordings, injected failures and notifications, and what the playbacks showed.
 // Module code never includes this header.
 
+#include "PlaybackParam.h"
+
 #include <calyxdesk/Simulation.h>
 
 #include <QImage>
@@ -59,6 +61,8 @@ uint64_t ThermometryCallbacks(const CBasePlayback* pPlayback);
 // ---- what a playback showed -----------------------------------------------------------
 
 int64_t LastFrameTimeMs(const CBasePlayback* pPlayback); // -1 before the first frame
+// The last start request the object was given (forward or reverse), also one refused for its time or files.
+PlaybackParam LastStartParam(const CBasePlayback* pPlayback);
 uint64_t FramesShown(const CBasePlayback* pPlayback);
 QImage LastFrame(const CBasePlayback* pPlayback);
 

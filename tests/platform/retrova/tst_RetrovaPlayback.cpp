@@ -409,6 +409,10 @@ private slots:
         QVERIFY(m_pPlayback->StopPlayback());
         QCOMPARE(m_pObserver->m_running.load(), 0);
         QCOMPARE(m_pObserver->Notes().back().iCode, int(Retrova::PLAYBACK_STOPPED));
+        // The sound the stop closed is reported closed first.
+        const std::vector<int> codes = m_pObserver->Codes();
+        QCOMPARE(codes[codes.size() - 2], int(Retrova::PLAYBACK_SOUND_CLOSED));
+        QVERIFY(!m_pPlayback->IsOpenSound());
         const int count = m_pObserver->Count();
         const int painted = s_iPainted;
         QTRY_VERIFY(!m_pWindow->findChild<QWidget*>(QStringLiteral("LumivueVideoSurface")));
