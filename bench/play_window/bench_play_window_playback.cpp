@@ -23,7 +23,8 @@
 // KORVANE_BENCH_PLAYBACK_SEEKS: seeks of each seek run (40);
 // KORVANE_BENCH_PLAYBACK_SPEED_SECONDS: play time at each speed (4);
 // KORVANE_BENCH_PLAYBACK_CLIP_SECONDS: recording time a clip holds (60);
-// KORVANE_BENCH_PLAYBACK_CLIP_SPEED: the playback speed while clipping, a power of two (2).
+// KORVANE_BENCH_PLAYBACK_CLIP_SPEED: the playback speed while clipping, a power of two (4: the
+// fastest at which the playback here keeps every picture it steps to while writing).
 
 #include <BenchSupport.h>
 #include <MediaFixtures.h>
@@ -98,7 +99,7 @@ using KorvaneBench::Percentile;
 const int g_iSeeks = EnvInt("KORVANE_BENCH_PLAYBACK_SEEKS", 40);
 const int g_iSpeedSeconds = EnvInt("KORVANE_BENCH_PLAYBACK_SPEED_SECONDS", 4);
 const int g_iClipSeconds = EnvInt("KORVANE_BENCH_PLAYBACK_CLIP_SECONDS", 60);
-const int g_iClipFactor = EnvInt("KORVANE_BENCH_PLAYBACK_CLIP_SPEED", 2);
+const int g_iClipFactor = EnvInt("KORVANE_BENCH_PLAYBACK_CLIP_SPEED", 4);
 
 double NowMs()
 {
@@ -112,12 +113,13 @@ bool WaitFor(const std::function<bool()>& done, int iTimeoutMs)
         return true;
     QEventLoop loop;
     QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (done())
             loop.quit();
     });
-    QTimer::singleShot(iTimeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(iTimeoutMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     poll.start();
     loop.exec();
     return done();
@@ -341,35 +343,88 @@ private:
     std::thread m_thread;
 };
 
-// The library's playback of the camera's recordings into a tile, playing from the start.
-struct LibraryPlayback
+std::vector<std::unique_ptr<Retrova::CPlaybackFile>> RecordingFiles()
 {
-    Retrova::CPlaybackCamera playback;
-    CNotes notes;
     std::vector<std::unique_ptr<Retrova::CPlaybackFile>> files;
+    for (const Retrova::RecordFileInfo& info : Recordings())
+        files.emplace_back(new Retrova::CDVRContinuousFile(info));
+    return files;
+}
 
-    ~LibraryPlayback()
+std::vector<Retrova::CPlaybackFile*> FileList(const std::vector<std::unique_ptr<Retrova::CPlaybackFile>>& files)
+{
+    std::vector<Retrova::CPlaybackFile*> list;
+    for (const auto& pFile : files)
+        list.push_back(pFile.get());
+    return list;
+}
+
+// What a road drives to play the camera's recordings into a tile.
+class CPlaybackRoad
+{
+public:
+    virtual ~CPlaybackRoad() = default;
+    // Plays from the time; returns once the playback plays.
+    virtual bool Start(Tile& tile, int64_t i64FromMs) = 0;
+    virtual bool Seek(int64_t i64Seconds) = 0;
+    virtual bool SetSpeed(int iSpeed) = 0;
+    virtual int Speed() const = 0;
+    virtual bool StartClip() = 0;
+    virtual bool StopClip() = 0;
+    // The clip's finished notification where the road's user gets it, with its time and file.
+    virtual bool ClipFinished(CNotes::Note& note) const = 0;
+    virtual bool ClipFailed() const = 0;
+    virtual const Retrova::CBasePlayback* Playback() const = 0;
+};
+
+// The library's playback object, driven directly.
+class CLibraryRoad : public CPlaybackRoad
+{
+public:
+    ~CLibraryRoad() override
     {
-        playback.StopPlayback();
-        playback.SyncUnregisterObserver(&notes);
+        m_playback.StopPlayback();
+        m_playback.SyncUnregisterObserver(&m_notes);
     }
 
-    bool Start(WId hWnd, int64_t i64FromMs)
+    bool Start(Tile& tile, int64_t i64FromMs) override
     {
-        playback.RegisterObserver(&notes);
-        std::vector<Retrova::CPlaybackFile*> list;
-        for (const Retrova::RecordFileInfo& info : Recordings()) {
-            files.emplace_back(new Retrova::CDVRContinuousFile(info));
-            list.push_back(files.back().get());
-        }
-        if (!playback.SetParams(hWnd, Tessarel::Simulation::FindCamera(kCameraID), list))
+        m_playback.RegisterObserver(&m_notes);
+        if (!m_playback.SetParams(tile.hWnd, Tessarel::Simulation::FindCamera(kCameraID), FileList(m_files)))
             return false;
         Retrova::PlaybackParam param;
         param.i64StartTime = i64FromMs / 1000;
-        return playback.StartSequencePlayback(param)
-               && WaitFor([this] { return notes.Find(Retrova::PLAYBACK_PLAYING); }, kFrameWaitMs);
+        return m_playback.StartSequencePlayback(param)
+               && WaitFor([this] { return m_notes.Find(Retrova::PLAYBACK_PLAYING); }, kFrameWaitMs);
     }
+    bool Seek(int64_t i64Seconds) override { return m_playback.SetPlaybackTime(i64Seconds); }
+    bool SetSpeed(int iSpeed) override { return m_playback.SetSpeedTo(iSpeed); }
+    int Speed() const override { return m_playback.GetPlaybackSpeed(); }
+    bool StartClip() override { return m_playback.StartClips(); }
+    bool StopClip() override { return m_playback.StopClips(); }
+    bool ClipFinished(CNotes::Note& note) const override
+    {
+        return m_notes.Find(Retrova::PLAYBACK_CLIP_FINISHED, &note);
+    }
+    bool ClipFailed() const override { return m_notes.Find(Retrova::PLAYBACK_CLIP_FAILED); }
+    const Retrova::CBasePlayback* Playback() const override { return &m_playback; }
+
+private:
+    Retrova::CPlaybackCamera m_playback;
+    CNotes m_notes;
+    std::vector<std::unique_ptr<Retrova::CPlaybackFile>> m_files = RecordingFiles();
 };
+
+using MakeRoad = std::unique_ptr<CPlaybackRoad> (*)();
+
+std::unique_ptr<CPlaybackRoad> MakeLibraryRoad()
+{
+    return std::make_unique<CLibraryRoad>();
+}
+
+// The figures of each road and floor by name, printed in this order.
+const char* const kRoadNames[] = {"library"};
+const char* const kRunNames[] = {"library", "floor", "writer", "ffmpeg"};
 
 // ---- seek ---------------------------------------------------------------------------------
 
@@ -379,8 +434,7 @@ struct SeekRun
     bool bChecked = false;
     std::vector<double> ms;
 };
-SeekRun g_seekLibrary;
-SeekRun g_seekFloor;
+std::map<std::string, SeekRun> g_seeks;
 
 // Times each seek from the call to the paint of the first frame read back at its time.
 void MeasureSeeks(benchmark::State& state, SeekRun& run, CShownFrames& shown,
@@ -415,19 +469,17 @@ void MeasureSeeks(benchmark::State& state, SeekRun& run, CShownFrames& shown,
     state.counters["p90_ms"] = Percentile(run.ms, 0.9);
 }
 
-void BM_SeekLibrary(benchmark::State& state)
+void BM_Seek(benchmark::State& state, MakeRoad make, const char* pName)
 {
     for (auto _ : state) {
         Tile tile;
         CShownFrames shown(&tile.window, tile.hWnd);
-        LibraryPlayback library;
-        if (!library.Start(tile.hWnd, kRecordingsMs)) {
+        const std::unique_ptr<CPlaybackRoad> pRoad = make();
+        if (!pRoad->Start(tile, kRecordingsMs)) {
             Fail(state, "the playback did not start");
             return;
         }
-        MeasureSeeks(state, g_seekLibrary, shown, [&library](int64_t i64Seconds) {
-            return library.playback.SetPlaybackTime(i64Seconds);
-        });
+        MeasureSeeks(state, g_seeks[pName], shown, [&pRoad](int64_t i64Seconds) { return pRoad->Seek(i64Seconds); });
     }
 }
 
@@ -449,7 +501,7 @@ void BM_SeekFloor(benchmark::State& state)
             Fail(state, "the surface showed nothing");
             return;
         }
-        MeasureSeeks(state, g_seekFloor, shown, [&](int64_t i64Seconds) {
+        MeasureSeeks(state, g_seeks["floor"], shown, [&](int64_t i64Seconds) {
             show(i64Seconds * 1000);
             return true;
         });
@@ -467,7 +519,7 @@ struct SpeedRun
     int64_t i64Painted = 0;
     int64_t i64Read = 0;
 };
-std::map<int, SpeedRun> g_speeds;
+std::map<std::string, std::map<int, SpeedRun>> g_speeds;
 SpeedRun g_speedFloor;
 
 // Plays for the run's length with every paint grabbed; the frames read back make the figures.
@@ -496,24 +548,25 @@ SpeedRun MeasureShown(CShownFrames& shown, double dFactor)
     return run;
 }
 
-void BM_SpeedsLibrary(benchmark::State& state)
+void BM_Speeds(benchmark::State& state, MakeRoad make, const char* pName)
 {
     for (auto _ : state) {
         Tile tile;
         CShownFrames shown(&tile.window, tile.hWnd);
-        LibraryPlayback library;
-        if (!library.Start(tile.hWnd, kRecordingsMs)) {
+        const std::unique_ptr<CPlaybackRoad> pRoad = make();
+        if (!pRoad->Start(tile, kRecordingsMs)) {
             Fail(state, "the playback did not start");
             return;
         }
+        std::map<int, SpeedRun>& runs = g_speeds[pName];
         for (int s = kMinSpeed; s <= kMaxSpeed; ++s) {
-            if (!library.playback.SetSpeedTo(s) || library.playback.GetPlaybackSpeed() != s) {
+            if (!pRoad->SetSpeed(s) || pRoad->Speed() != s) {
                 Fail(state, "a speed was refused");
                 return;
             }
             WaitMs(kSettleMs);
-            g_speeds[s] = MeasureShown(shown, std::ldexp(1.0, s));
-            if (!g_speeds[s].bChecked)
+            runs[s] = MeasureShown(shown, std::ldexp(1.0, s));
+            if (!runs[s].bChecked)
                 Fail(state, "the stamps did not move at the speed set");
         }
         if (shown.WrongCamera() > 0)
@@ -563,9 +616,7 @@ struct ClipRun
     int iDistinct = 0;       // distinct pictures
     std::string strWhat;     // what failed
 };
-ClipRun g_clip;
-ClipRun g_writer;
-ClipRun g_ffmpeg;
+std::map<std::string, ClipRun> g_clips;
 // The stamps of the clip's frames, in order: the floors encode the same pictures.
 std::vector<int64_t> g_clipStamps;
 
@@ -673,52 +724,55 @@ void RenderPictures(const std::vector<int64_t>& stamps, Take take)
     }
 }
 
-void BM_ClipLibrary(benchmark::State& state)
+void BM_Clip(benchmark::State& state, MakeRoad make, const char* pName)
 {
     const int s = ClipSpeed();
     const int64_t i64ClipMs = int64_t(g_iClipSeconds) * 1000;
     const int iExpected = g_iClipSeconds * kFps;
-    // Frames the playback may show between the last check and the stop: a few ticks' steps.
-    const int iSlack = 3 * (1 << s) + 2;
+    // The stop lands on the playback's thread after the frames queued before it: up to a
+    // second of recording more.
+    const int iSlack = kFps + (1 << s);
+    // Every picture the speed steps to, but for a tenth: else the playback fell behind while
+    // writing and the clip repeats pictures in place of frames it skipped.
+    const int iMinDistinct = iExpected * 9 / (10 << s);
     for (auto _ : state) {
         Retrova::Simulation::SetClipDirectory(QDir(g_dir.path()).filePath(QStringLiteral("clips")).toStdString());
         Tile tile;
-        LibraryPlayback library;
-        g_clip.bRan = true;
-        if (!library.Start(tile.hWnd, kClipFromMs) || !library.playback.SetSpeedTo(s)) {
+        const std::unique_ptr<CPlaybackRoad> pRoad = make();
+        ClipRun& clip = g_clips[pName];
+        clip.bRan = true;
+        if (!pRoad->Start(tile, kClipFromMs) || !pRoad->SetSpeed(s)) {
             Fail(state, "the playback did not start at the clip's speed");
             return;
         }
         WaitMs(kSettleMs);
-        const int64_t i64Before = Retrova::Simulation::LastFrameTimeMs(&library.playback);
+        const int64_t i64Before = Retrova::Simulation::LastFrameTimeMs(pRoad->Playback());
         const double dStart = NowMs();
-        if (!library.playback.StartClips()) {
+        if (!pRoad->StartClip()) {
             Fail(state, "the clip did not start");
             return;
         }
         // The clip starts with the frame after the one shown before the start.
         const int64_t i64Until = i64Before + (kFrameMs << s) + i64ClipMs - kFrameMs;
-        if (!WaitFor([&] { return Retrova::Simulation::LastFrameTimeMs(&library.playback) >= i64Until; },
+        if (!WaitFor([&] { return Retrova::Simulation::LastFrameTimeMs(pRoad->Playback()) >= i64Until; },
                      int(i64ClipMs >> s) + kFrameWaitMs)
-            || !library.playback.StopClips()) {
+            || !pRoad->StopClip()) {
             Fail(state, "the clip did not run its length");
             return;
         }
         CNotes::Note finished;
-        if (!WaitFor([&] { return library.notes.Find(Retrova::PLAYBACK_CLIP_FINISHED, &finished); },
-                     kClipFinishWaitMs)) {
-            Fail(state, library.notes.Find(Retrova::PLAYBACK_CLIP_FAILED) ? "the clip failed"
-                                                                           : "the clip did not finish");
+        if (!WaitFor([&] { return pRoad->ClipFinished(finished); }, kClipFinishWaitMs)) {
+            Fail(state, pRoad->ClipFailed() ? "the clip failed" : "the clip did not finish");
             return;
         }
-        g_clip.dMs = finished.dAtMs - dStart;
+        clip.dMs = finished.dAtMs - dStart;
         const QString strPath = QString::fromLocal8Bit(finished.strPath.c_str());
-        if (!Probe(strPath, iExpected, iSlack, g_clip)) {
-            Fail(state, g_clip.strWhat.c_str());
+        if (!Probe(strPath, iExpected, iSlack, clip)) {
+            Fail(state, clip.strWhat.c_str());
             return;
         }
         const std::vector<int64_t> stamps = DecodedStamps(strPath);
-        if (int(stamps.size()) != g_clip.iFrames) {
+        if (int(stamps.size()) != clip.iFrames) {
             Fail(state, "a frame of the clip did not show the camera's stamp");
             return;
         }
@@ -727,15 +781,19 @@ void BM_ClipLibrary(benchmark::State& state)
         for (size_t i = 1; i < stamps.size(); ++i)
             bSteps = bSteps && stamps[i] >= stamps[i - 1] && stamps[i] - stamps[i - 1] <= kMaxClipFillMs;
         const int64_t i64Spanned = stamps.back() - stamps.front() + kFrameMs;
-        if (!bSteps || std::abs(i64Spanned - int64_t(g_clip.iFrames) * kFrameMs) > (kFrameMs << s)) {
+        if (!bSteps || std::abs(i64Spanned - int64_t(clip.iFrames) * kFrameMs) > (kFrameMs << s)) {
             Fail(state, "the clip's pictures are not the recording played");
             return;
         }
+        clip.iDistinct = Distinct(stamps);
+        if (clip.iDistinct < iMinDistinct) {
+            Fail(state, "the playback fell behind while writing the clip");
+            return;
+        }
         g_clipStamps = stamps;
-        g_clip.iDistinct = Distinct(stamps);
-        g_clip.bChecked = true;
-        state.counters["ms"] = g_clip.dMs;
-        state.counters["frames"] = g_clip.iFrames;
+        clip.bChecked = true;
+        state.counters["ms"] = clip.dMs;
+        state.counters["frames"] = clip.iFrames;
     }
 }
 
@@ -744,7 +802,8 @@ void BM_ClipWriter(benchmark::State& state)
 {
     const std::vector<int64_t> stamps = ClipPictures();
     for (auto _ : state) {
-        g_writer.bRan = true;
+        ClipRun& run = g_clips["writer"];
+        run.bRan = true;
         const QString strPath = QDir(g_dir.path()).filePath(QStringLiteral("writer.mp4"));
         MediaKit::CMediaWriter writer;
         const double dStart = NowMs();
@@ -757,12 +816,12 @@ void BM_ClipWriter(benchmark::State& state)
             });
         }
         bOk = bOk && writer.Close();
-        g_writer.dMs = NowMs() - dStart;
+        run.dMs = NowMs() - dStart;
         if (!bOk) {
             Fail(state, "the writer failed");
             return;
         }
-        CheckFloorFile(state, strPath, stamps, g_writer);
+        CheckFloorFile(state, strPath, stamps, run);
     }
 }
 
@@ -771,7 +830,8 @@ void BM_ClipFfmpeg(benchmark::State& state)
     const std::vector<int64_t> stamps = ClipPictures();
     const QString strEncoder = QString::fromStdString(MediaKit::CMediaWriter::PreferredEncoder());
     for (auto _ : state) {
-        g_ffmpeg.bRan = true;
+        ClipRun& run = g_clips["ffmpeg"];
+        run.bRan = true;
         const QString strPath = QDir(g_dir.path()).filePath(QStringLiteral("ffmpeg.mp4"));
         QFile::remove(strPath);
         // The clip writer's settings: its encoder and options, bilinear conversion from
@@ -811,20 +871,20 @@ void BM_ClipFfmpeg(benchmark::State& state)
         ffmpeg.closeWriteChannel();
         const bool bDone = ffmpeg.waitForFinished(-1) && ffmpeg.exitStatus() == QProcess::NormalExit
                            && ffmpeg.exitCode() == 0;
-        g_ffmpeg.dMs = NowMs() - dStart;
+        run.dMs = NowMs() - dStart;
         if (!bDone) {
             Fail(state, "ffmpeg failed");
             return;
         }
-        CheckFloorFile(state, strPath, stamps, g_ffmpeg);
+        CheckFloorFile(state, strPath, stamps, run);
     }
 }
 
-BENCHMARK(BM_SeekLibrary)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Seek, library, &MakeLibraryRoad, "library")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpeedsLibrary)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Speeds, library, &MakeLibraryRoad, "library")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpeedsFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClipLibrary)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Clip, library, &MakeLibraryRoad, "library")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipWriter)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipFfmpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -878,30 +938,40 @@ int main(int argc, char** argv)
                 kTileSize.height(), std::thread::hardware_concurrency());
     std::printf("seek, call to the first frame of the time shown (stamp read back, within %lld ms):\n",
                 static_cast<long long>(kFrameMs));
-    PrintSeeks("library", g_seekLibrary);
-    PrintSeeks("floor", g_seekFloor);
-    if (g_seekLibrary.bChecked)
-        std::printf("  goal: median <= %.0f ms: %s\n", kSeekGoalMs, Met(Median(g_seekLibrary.ms) <= kSeekGoalMs));
+    for (const char* pName : kRunNames)
+        if (g_seeks.count(pName))
+            PrintSeeks(pName, g_seeks[pName]);
+    for (const char* pName : kRoadNames)
+        if (g_seeks[pName].bChecked)
+            std::printf("  goal (%s): median <= %.0f ms: %s\n", pName, kSeekGoalMs,
+                        Met(Median(g_seeks[pName].ms) <= kSeekGoalMs));
 
     std::printf("speeds, %d s each:\n", g_iSpeedSeconds);
-    for (const auto& speed : g_speeds) {
-        char name[16];
-        std::snprintf(name, sizeof(name), speed.first < 0 ? "1/%d" : "%d", 1 << std::abs(speed.first));
-        PrintSpeed(name, speed.second, true);
+    for (const char* pName : kRoadNames) {
+        for (const auto& speed : g_speeds[pName]) {
+            char name[32];
+            std::snprintf(name, sizeof(name), speed.first < 0 ? "%s 1/%d" : "%s %d", pName, 1 << std::abs(speed.first));
+            PrintSpeed(name, speed.second, true);
+        }
     }
     PrintSpeed("floor", g_speedFloor, false);
 
     const int s = ClipSpeed();
     std::printf("clip of %d s of recording at speed %d (%d s of playing at least), %s:\n", g_iClipSeconds, 1 << s,
                 g_iClipSeconds >> s, MediaKit::CMediaWriter::PreferredEncoder().c_str());
-    PrintClip("library", g_clip);
-    PrintClip("writer", g_writer);
-    PrintClip("ffmpeg", g_ffmpeg);
-    if (g_clip.bChecked && g_ffmpeg.bChecked) {
-        const double dRatio = g_ffmpeg.dMs / g_clip.dMs;
-        std::printf("  clip speed against ffmpeg %.2fx (the writer alone %.2fx); goal >= %.1fx: %s\n", dRatio,
-                    g_writer.bChecked ? g_ffmpeg.dMs / g_writer.dMs : 0.0, kClipGoalRatio,
-                    Met(dRatio >= kClipGoalRatio));
+    for (const char* pName : kRunNames)
+        if (g_clips.count(pName))
+            PrintClip(pName, g_clips[pName]);
+    const ClipRun& ffmpeg = g_clips["ffmpeg"];
+    const ClipRun& writer = g_clips["writer"];
+    for (const char* pName : kRoadNames) {
+        const ClipRun& clip = g_clips[pName];
+        if (clip.bChecked && ffmpeg.bChecked) {
+            const double dRatio = ffmpeg.dMs / clip.dMs;
+            std::printf("  %s: clip speed against ffmpeg %.2fx (the writer alone %.2fx); goal >= %.1fx: %s\n", pName,
+                        dRatio, writer.bChecked ? ffmpeg.dMs / writer.dMs : 0.0, kClipGoalRatio,
+                        Met(dRatio >= kClipGoalRatio));
+        }
     }
     return iExitCode;
 }
