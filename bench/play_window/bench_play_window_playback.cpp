@@ -897,13 +897,13 @@ void PrintSeeks(const char* pName, const SeekRun& run)
 {
     if (!run.bRan)
         return;
-    std::printf("  %-8s %zu seeks: median %.1f ms, p90 %.1f ms, max %.1f ms%s\n", pName, run.ms.size(), Median(run.ms),
+    std::printf("  %-12s %zu seeks: median %.1f ms, p90 %.1f ms, max %.1f ms%s\n", pName, run.ms.size(), Median(run.ms),
                 Percentile(run.ms, 0.9), Percentile(run.ms, 1.0), run.bChecked ? "" : " (FAILED)");
 }
 
 void PrintSpeed(const char* pName, const SpeedRun& run, bool bRatio)
 {
-    std::printf("  %-8s", pName);
+    std::printf("  %-12s", pName);
     if (bRatio)
         std::printf(" stamps/wall %.3f of the speed,", run.dRatio);
     std::printf(" %.1f frames shown a second (%lld painted, %lld read back)%s\n", run.dFps,
@@ -915,7 +915,7 @@ void PrintClip(const char* pName, const ClipRun& run)
 {
     if (!run.bRan)
         return;
-    std::printf("  %-8s %.0f ms to the finished file, %d frames (%.0f fps), %.2f s, %d distinct pictures%s\n", pName,
+    std::printf("  %-12s %.0f ms to the finished file, %d frames (%.0f fps), %.2f s, %d distinct pictures%s\n", pName,
                 run.dMs, run.iFrames, run.dMs > 0 ? 1000.0 * run.iFrames / run.dMs : 0.0, run.dDuration,
                 run.iDistinct, run.bChecked ? "" : " (FAILED)");
 }
