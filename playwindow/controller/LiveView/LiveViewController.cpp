@@ -6,6 +6,8 @@
 #include "RecordFileName.h"
 #include "ZeroChannelZoomConfig.h"
 
+#include <controller/StreamKeyCheck.h>
+
 #include <thermometry/LiveManualThermometryData.h>
 #include <thermometry/ThermometricData.h>
 #include <ui/CustomCaptureDialog.h>
@@ -17,11 +19,9 @@
 #include <calyxguitoolkit/PrintCaptureDialog.h>
 #include <calyxguitoolkit/RegExpValidator.h>
 #include <calyxguitoolkit/WarningDlg.h>
-#include <corvel/GuidUtil.h>
 #include <corvel/LastError.h>
 #include <corvel/TimeUtil.h>
 #include <featrix/ChannelInfoAbility.h>
-#include <featrix/ConfigCapXML.h>
 #include <featrix/EventAbility.h>
 #include <lumivue/PreviewICamera.h>
 #include <lumivue/SHAEncrypt.h>
@@ -69,8 +69,6 @@ constexpr int kNoCamera = -1;
 constexpr int kNoTranscoder = -1;
 constexpr int kRecordTypeNone = -1;
 constexpr int kZoomErrorModule = 1;          // the device SDK's errors
-constexpr uint32_t kWrongStreamKey = 1111;
-constexpr int kGuidDigestChars = 32;
 constexpr int kFileNameValidator = 64;
 const QString kPictureTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 constexpr int kAbilityMissing = 23;   // the device has no such ability document
@@ -630,24 +628,9 @@ bool CLiveViewController::IsVoiceTalk()
 
 bool CLiveViewController::CheckStreamKey(calyxdesk::ICamera* pCamera)
 {
-    if (!pCamera)
-        return false;
-    const int iLoginID = pCamera->GetLoginID();
-    Featrix::NetworkCap cap;
-    if (!Featrix::ConfigCapXML::GetCheckInfoCfg(cap, iLoginID) || !cap.bSupportCheckInfo)
-        return false;
-    const std::string strGuid = Corvel::GuidUtil::CreateGuid();
-    std::string strDigest;
-    if (!Lumivue::SHAEncrypt(strDigest, strGuid.substr(0, kGuidDigestChars) + pCamera->GetStreamKey(),
-                             Lumivue::SHA_TYPE_256))
-        return false;
-    Featrix::CheckInfoCfg cfg;
-    cfg.strRandom = strGuid;
-    cfg.strCheck = strDigest;
-    Featrix::ResponseStatus status;
-    if (Featrix::ConfigCapXML::SetCheckInfoCfg(cfg, status, iLoginID))
-        return false;
-    return PAVO_GetLastError() == kWrongStreamKey;
+    return IsStreamKeyRejected(pCamera, [](std::string& strTarget, const std::string& strSource) {
+        return Lumivue::SHAEncrypt(strTarget, strSource, Lumivue::SHA_TYPE_256);
+    });
 }
 
 std::string CLiveViewController::GetSkyletSession() const
