@@ -26,6 +26,8 @@
 // KORVANE_BENCH_PLAYBACK_CLIP_SPEED: the playback speed while clipping, a power of two (4: the
 // fastest at which the playback here keeps every picture it steps to while writing).
 
+#include <controller/Playback/BaseCameraPlaybackController.h>
+
 #include <BenchSupport.h>
 #include <MediaFixtures.h>
 
@@ -48,6 +50,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -260,14 +263,19 @@ struct Tile
     }
 };
 
-// The playback's notifications, each with the time it arrived (playback thread).
+// Notifications, each with the time it arrived: the library's on its thread, the
+// controller's events on the GUI thread.
 class CNotes : public Retrova::CPlaybackObserver
 {
 public:
     void OnPlaybackNotify(const Retrova::PlaybackNotifyInfo* pInfo) override
     {
+        Add(pInfo->iCode, pInfo->fileInfo.strFilePath);
+    }
+    void Add(int iCode, const std::string& strPath)
+    {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_notes.push_back({pInfo->iCode, NowMs(), pInfo->fileInfo.strFilePath});
+        m_notes.push_back({iCode, NowMs(), strPath});
     }
     struct Note
     {
@@ -415,6 +423,50 @@ private:
     std::vector<std::unique_ptr<Retrova::CPlaybackFile>> m_files = RecordingFiles();
 };
 
+// The play window's controller over the library, driven through its operations as its
+// menu and time bar do. Its events reach it on the GUI thread; the road hears them right
+// after the controller has handled them (a clip's file shown to the user, for one).
+class CControllerRoad : public CPlaybackRoad
+{
+public:
+    using Controller = CalyxPlayWindow::CBaseCameraPlaybackController;
+
+    CControllerRoad()
+    {
+        QObject::connect(&m_controller, &Controller::SignalPlaybackEvent, &m_receiver,
+                         [this](const CalyxPlayWindow::CPlaybackRemoteEvent& event) {
+                             m_notes.Add(event.GetType(), event.GetFilePath());
+                         },
+                         Qt::QueuedConnection);
+    }
+    ~CControllerRoad() override { m_controller.Close(); }
+
+    bool Start(Tile& tile, int64_t i64FromMs) override
+    {
+        m_controller.SetPlaybackWnd(tile.pVideo);
+        return m_controller.SetPlaybackParams(Tessarel::Simulation::FindCamera(kCameraID), FileList(m_files), 0)
+               && m_controller.StartSequencePlayback(i64FromMs / 1000)
+               && WaitFor([this] { return m_notes.Find(Controller::EventPlaying); }, kFrameWaitMs);
+    }
+    bool Seek(int64_t i64Seconds) override { return m_controller.SetPlaybackTime(i64Seconds); }
+    bool SetSpeed(int iSpeed) override { return m_controller.SetSpeedTo(iSpeed); }
+    int Speed() const override { return m_controller.GetPlaybackSpeed(); }
+    bool StartClip() override { return m_controller.StartClips(); }
+    bool StopClip() override { return m_controller.StopClips(); }
+    bool ClipFinished(CNotes::Note& note) const override { return m_notes.Find(Controller::EventClipFinished, &note); }
+    bool ClipFailed() const override
+    {
+        return m_notes.Find(Controller::EventClipFailed) || m_notes.Find(Controller::EventClipWriteFailed);
+    }
+    const Retrova::CBasePlayback* Playback() const override { return m_controller.GetPlayback(); }
+
+private:
+    std::vector<std::unique_ptr<Retrova::CPlaybackFile>> m_files = RecordingFiles();
+    QObject m_receiver;
+    CNotes m_notes;
+    Controller m_controller; // last: gone first, its playback stopped before the rest
+};
+
 using MakeRoad = std::unique_ptr<CPlaybackRoad> (*)();
 
 std::unique_ptr<CPlaybackRoad> MakeLibraryRoad()
@@ -422,9 +474,14 @@ std::unique_ptr<CPlaybackRoad> MakeLibraryRoad()
     return std::make_unique<CLibraryRoad>();
 }
 
+std::unique_ptr<CPlaybackRoad> MakeControllerRoad()
+{
+    return std::make_unique<CControllerRoad>();
+}
+
 // The figures of each road and floor by name, printed in this order.
-const char* const kRoadNames[] = {"library"};
-const char* const kRunNames[] = {"library", "floor", "writer", "ffmpeg"};
+const char* const kRoadNames[] = {"controller", "library"};
+const char* const kRunNames[] = {"controller", "library", "floor", "writer", "ffmpeg"};
 
 // ---- seek ---------------------------------------------------------------------------------
 
@@ -880,10 +937,13 @@ void BM_ClipFfmpeg(benchmark::State& state)
     }
 }
 
+BENCHMARK_CAPTURE(BM_Seek, controller, &MakeControllerRoad, "controller")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Seek, library, &MakeLibraryRoad, "library")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Speeds, controller, &MakeControllerRoad, "controller")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Speeds, library, &MakeLibraryRoad, "library")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpeedsFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Clip, controller, &MakeControllerRoad, "controller")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Clip, library, &MakeLibraryRoad, "library")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipWriter)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClipFfmpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -931,6 +991,12 @@ int main(int argc, char** argv)
     site.iFps = kFps;
     if (!KorvaneBench::LoadCameraSite(site) || !g_dir.isValid())
         return 1;
+    // The controller asks for rights and disk space and shows notices: granted, enough, recorded only.
+    Tessarel::Simulation::SetWidgetsShown(false);
+    Tessarel::Simulation::GrantAllRights();
+    Tessarel::Simulation::SetForcedDiskSpace(1);
+    // Debug lines (the controller's time display each tick) would cost the GUI thread a write each.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
     const int iExitCode = KorvaneBench::RunBenchmarks();
 
