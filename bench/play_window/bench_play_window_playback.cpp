@@ -1,5 +1,7 @@
 // Playback roads: a camera's recordings of 1280x720 at 25 fps played into a window, each
-// road beside its floor in the same run.
+// road beside its floor in the same run. Each road runs twice: through the play window's
+// camera playback controller, as its menu and time bar drive it, and on the library's
+// playback object alone.
 //
 // Seek: the time moved to random seconds inside the recordings (fixed seed) while playing;
 // from the call to the paint of the first frame whose stamp, read back from the window,
