@@ -432,6 +432,7 @@ class CControllerRoad : public CPlaybackRoad
 {
 public:
     using Controller = CalyxPlayWindow::CBaseCameraPlaybackController;
+    static constexpr int kMaxSpeedSteps = Retrova::CBasePlayback::kMaxSpeed - Retrova::CBasePlayback::kMinSpeed;
 
     CControllerRoad()
     {
@@ -451,7 +452,15 @@ public:
                && WaitFor([this] { return m_notes.Find(Controller::EventPlaying); }, kFrameWaitMs);
     }
     bool Seek(int64_t i64Seconds) override { return m_controller.SetPlaybackTime(i64Seconds); }
-    bool SetSpeed(int iSpeed) override { return m_controller.SetSpeedTo(iSpeed); }
+    // Step by step, as the menu's fast and slow buttons go.
+    bool SetSpeed(int iSpeed) override
+    {
+        for (int iStep = 0; iStep < kMaxSpeedSteps && Speed() != iSpeed; ++iStep) {
+            if (!(Speed() < iSpeed ? m_controller.Fast() : m_controller.Slow()))
+                return false;
+        }
+        return Speed() == iSpeed;
+    }
     int Speed() const override { return m_controller.GetPlaybackSpeed(); }
     bool StartClip() override { return m_controller.StartClips(); }
     bool StopClip() override { return m_controller.StopClips(); }
@@ -965,7 +974,7 @@ void PrintSeeks(const char* pName, const SeekRun& run)
 
 void PrintSpeed(const char* pName, const SpeedRun& run, bool bRatio)
 {
-    std::printf("  %-12s", pName);
+    std::printf("  %-15s", pName);
     if (bRatio)
         std::printf(" stamps/wall %.3f of the speed,", run.dRatio);
     std::printf(" %.1f frames shown a second (%lld painted, %lld read back)%s\n", run.dFps,
