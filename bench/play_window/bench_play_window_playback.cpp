@@ -800,9 +800,10 @@ void BM_Clip(benchmark::State& state, MakeRoad make, const char* pName)
     // The stop lands on the playback's thread after the frames queued before it: up to a
     // second of recording more.
     const int iSlack = kFps + (1 << s);
-    // Every picture the speed steps to, but for a tenth: else the playback fell behind while
-    // writing and the clip repeats pictures in place of frames it skipped.
-    const int iMinDistinct = iExpected * 9 / (10 << s);
+    // Every picture the speed steps to, but for a tenth and for a second of frames shown (the
+    // encoder opens on the playback's thread with the clip's first frame): else the playback
+    // fell behind while writing and the clip repeats pictures in place of frames it skipped.
+    const int iMinDistinct = iExpected * 9 / (10 << s) - kFps;
     for (auto _ : state) {
         Retrova::Simulation::SetClipDirectory(QDir(g_dir.path()).filePath(QStringLiteral("clips")).toStdString());
         Tile tile;
