@@ -26,6 +26,8 @@
 
 namespace CalyxPlayWindow {
 
+Q_LOGGING_CATEGORY(lcPlaybackTrace, "korvane.playback.trace", QtInfoMsg)
+
 namespace {
 
 constexpr int kTimerMs = 300;
@@ -706,7 +708,7 @@ void CBaseCameraPlaybackController::OnTimerout()
     const int64_t i64Time = GetOSDTime();
     if (i64Time == kNoOSDTime)
         return;
-    qDebug().noquote() << "Playback OSD time"
+    qCDebug(lcPlaybackTrace).noquote() << "OSD time"
                        << QDateTime::fromSecsSinceEpoch(i64Time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (m_bSetPlayTimeOnce) {
         emit SignalSetPlayTime(time_t(i64Time));

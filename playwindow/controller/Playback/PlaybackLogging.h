@@ -3,8 +3,12 @@
 
 #include <corvel/Log.h>
 
+#include <QLoggingCategory>
+
 namespace CalyxPlayWindow {
 constexpr char kPlaybackLogTag[] = "Playback";
+// Traces every few hundred milliseconds while playing: off unless QT_LOGGING_RULES asks for them.
+Q_DECLARE_LOGGING_CATEGORY(lcPlaybackTrace)
 }
 
 #define PLAYBACK_LOG_ERROR(message) \
