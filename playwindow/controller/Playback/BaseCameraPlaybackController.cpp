@@ -537,13 +537,10 @@ void CBaseCameraPlaybackController::SetPlayingState()
     m_mapper.SetMappedValue(KeyStopEnabled, true);
     SetSpeedState();
     if (m_pMenu) {
-        for (int iId : kPlayActions)
-            m_pMenu->SetActionEnabled(iId, true);
         m_pMenu->SetActionEnabled(Menu::QuickAddTagAction, true);
         m_pMenu->SetActionEnabled(Menu::CustomAddTagAction, true);
-        m_pMenu->SetActionVisible(Menu::RecordAction, true);
-        m_pMenu->SetActionEnabled(Menu::RecordAction, true);
     }
+    EnablePictureActions();
     SetMapperValue(KeySoundEnabled, !bReverse);
     if (m_pMenu) {
         QAction* pSwitch = m_pMenu->GetAction(Menu::SwitchChannelAction);
@@ -562,13 +559,7 @@ void CBaseCameraPlaybackController::SetPauseState()
 {
     if (!IsPause())
         return;
-    m_mapper.SetMappedValue(KeyReverseVisible, m_ability.IsSupportSyncPlayback());
-    m_mapper.SetMappedValue(KeyReverseEnabled, true);
-    m_mapper.SetMappedValue(KeySequenceVisible, true);
-    m_mapper.SetMappedValue(KeySequenceEnabled, true);
-    m_mapper.SetMappedValue(KeyPauseVisible, false);
-    m_mapper.SetMappedValue(KeyPauseEnabled, false);
-    m_mapper.SetMappedValue(KeyStopEnabled, true);
+    SetHaltedKeys();
     m_mapper.SetMappedValue(KeyFrameEnabled, false);
     m_mapper.SetMappedValue(KeyReverseFrameEnabled, false);
     if (m_pMenu) {
@@ -576,12 +567,7 @@ void CBaseCameraPlaybackController::SetPauseState()
         m_pMenu->SetActionEnabled(Menu::ConvertPlayMenu, true);
     }
     SetSpeedState();
-    if (m_pMenu) {
-        for (int iId : kPlayActions)
-            m_pMenu->SetActionEnabled(iId, true);
-        m_pMenu->SetActionVisible(Menu::RecordAction, true);
-        m_pMenu->SetActionEnabled(Menu::RecordAction, true);
-    }
+    EnablePictureActions();
 }
 
 void CBaseCameraPlaybackController::SetFrameState()
@@ -589,6 +575,16 @@ void CBaseCameraPlaybackController::SetFrameState()
     if (!IsFrame())
         return;
     const bool bReverse = IsReversePlaybacking();
+    SetHaltedKeys();
+    m_mapper.SetMappedValue(KeyFrameEnabled, !bReverse);
+    m_mapper.SetMappedValue(KeyReverseFrameEnabled, bReverse);
+    SetSpeedState();
+    EnablePictureActions();
+}
+
+// Both play directions offered again, pause withdrawn, stop kept: a picture stands still.
+void CBaseCameraPlaybackController::SetHaltedKeys()
+{
     m_mapper.SetMappedValue(KeyReverseVisible, m_ability.IsSupportSyncPlayback());
     m_mapper.SetMappedValue(KeyReverseEnabled, true);
     m_mapper.SetMappedValue(KeySequenceVisible, true);
@@ -596,15 +592,17 @@ void CBaseCameraPlaybackController::SetFrameState()
     m_mapper.SetMappedValue(KeyPauseVisible, false);
     m_mapper.SetMappedValue(KeyPauseEnabled, false);
     m_mapper.SetMappedValue(KeyStopEnabled, true);
-    m_mapper.SetMappedValue(KeyFrameEnabled, !bReverse);
-    m_mapper.SetMappedValue(KeyReverseFrameEnabled, bReverse);
-    SetSpeedState();
-    if (m_pMenu) {
-        for (int iId : kPlayActions)
-            m_pMenu->SetActionEnabled(iId, true);
-        m_pMenu->SetActionVisible(Menu::RecordAction, true);
-        m_pMenu->SetActionEnabled(Menu::RecordAction, true);
-    }
+}
+
+// What works on any picture shown: zoom, snapshots, sound, recording.
+void CBaseCameraPlaybackController::EnablePictureActions()
+{
+    if (!m_pMenu)
+        return;
+    for (int iId : kPlayActions)
+        m_pMenu->SetActionEnabled(iId, true);
+    m_pMenu->SetActionVisible(Menu::RecordAction, true);
+    m_pMenu->SetActionEnabled(Menu::RecordAction, true);
 }
 
 void CBaseCameraPlaybackController::SetStoppedState()

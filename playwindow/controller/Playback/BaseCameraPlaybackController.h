@@ -242,6 +242,9 @@ public:
     void SetStoppedState();
     void SetSpeedState();
     void UpdateFileKindActions();
+    void SetHaltedKeys();
+    void EnablePictureActions();
+    bool StepSpeed(bool (Retrova::CPlaybackCamera::*pfnStep)());
     void SetMapperValue(int iKey, bool bValue);
 
 signals:

@@ -294,21 +294,20 @@ bool CBaseCameraPlaybackController::Pause(bool bPause)
 
 bool CBaseCameraPlaybackController::Fast()
 {
-    if (!IsPlayingNormally())
-        return false;
-    if (!m_pPlayback->Fast()) {
-        ShowError(tr("Playback failed!"));
-        return false;
-    }
-    emit SignalPlayStateChanged();
-    return true;
+    return StepSpeed(&Retrova::CPlaybackCamera::Fast);
 }
 
 bool CBaseCameraPlaybackController::Slow()
 {
+    return StepSpeed(&Retrova::CPlaybackCamera::Slow);
+}
+
+// The new speed itself arrives as a notification.
+bool CBaseCameraPlaybackController::StepSpeed(bool (Retrova::CPlaybackCamera::*pfnStep)())
+{
     if (!IsPlayingNormally())
         return false;
-    if (!m_pPlayback->Slow()) {
+    if (!(m_pPlayback.get()->*pfnStep)()) {
         ShowError(tr("Playback failed!"));
         return false;
     }
