@@ -460,6 +460,10 @@ std::vector<Icon> Icons()
     icons.push_back({toolbar + "StartRun.png", 16, grey, Play});
     icons.push_back({toolbar + "StopRun.png", 16, grey, Square});
     icons.push_back({toolbar + "CloseDynamicAnalysis.png", 16, grey, Cross});
+    // The action cells of the tag table.
+    icons.push_back({toolbar + "Edit.png", 16, grey, Pencil});
+    icons.push_back({toolbar + "Delete.png", 16, grey, Cross});
+    icons.push_back({toolbar + "Switch.png", 16, grey, Crosshair});
     const QString icon = QStringLiteral("Icon/Images/Public/Icon/");
     icons.push_back({icon + "Add.png", 16, grey, Plus});
     icons.push_back({icon + "ModifySmall.png", 16, grey, Pencil});
