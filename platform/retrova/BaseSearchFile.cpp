@@ -49,6 +49,7 @@ void CBaseSearchFile::ClearFiles()
 {
     std::lock_guard<std::mutex> lock(m_filesMutex);
     m_files.clear();
+    ++m_u64FilesGeneration;
 }
 
 bool CBaseSearchFile::StartSearch(const calyxdesk::CameraStruct& camera, Collect collect)
@@ -80,6 +81,7 @@ bool CBaseSearchFile::StartSearch(const calyxdesk::CameraStruct& camera, Collect
         if (iState == SEARCH_SUCCEEDED) {
             std::lock_guard<std::mutex> lock(m_filesMutex);
             m_files = std::move(files);
+            ++m_u64FilesGeneration;
         }
         m_bSearching = false;
         Notify(iState, camera, bInjected ? failure.iModule : 0, bInjected ? failure.iCode : 0);
