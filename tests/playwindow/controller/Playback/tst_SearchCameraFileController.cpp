@@ -1,7 +1,7 @@
 // Record-file search: states and signal order, files during and after, refusals
 // (right, at once, later), empty ranges, gaps, interruption and destruction.
 
-#include "SearchFixture.h"
+#include <SearchFixtures.h>
 
 #include <controller/Playback/SearchCameraFileController.h>
 

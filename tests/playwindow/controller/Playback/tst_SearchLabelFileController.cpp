@@ -1,7 +1,7 @@
 // Tag search: the search over a camera search's files, the empty-list refusal,
 // insertion, deletion and renaming with their signals and notices.
 
-#include "SearchFixture.h"
+#include <SearchFixtures.h>
 
 #include <controller/Playback/SearchCameraFileController.h>
 #include <controller/Playback/SearchLabelFileController.h>
