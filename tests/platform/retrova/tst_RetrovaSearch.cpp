@@ -105,6 +105,44 @@ private slots:
         search.SyncUnregisterObserver(&observer);
     }
 
+    // Files that overlap, one inside another: a range finds every file it touches.
+    void sizeByTimeOverOverlappingFiles_data()
+    {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("end");
+        QTest::addColumn<quint64>("expected"); // 512 bytes a millisecond of each file in the range
+        QTest::newRow("after a long file's end, inside a later one") << qint64(650) << qint64(660)
+                                                                      << quint64(512) * 10999;
+        QTest::newRow("inside a file inside another") << qint64(150) << qint64(150) << quint64(512) * 1998;
+        QTest::newRow("inside a long file, past a short one") << qint64(250) << qint64(250) << quint64(512) * 999;
+        QTest::newRow("everything") << qint64(0) << qint64(1100) << quint64(512) * 1400000;
+        QTest::newRow("between files") << qint64(950) << qint64(990) << quint64(0);
+        QTest::newRow("the last file's end") << qint64(1100) << qint64(1200) << quint64(0);
+    }
+
+    void sizeByTimeOverOverlappingFiles()
+    {
+        QFETCH(qint64, start);
+        QFETCH(qint64, end);
+        QFETCH(quint64, expected);
+        const auto ms = [](int64_t s) { return (kT0 + s) * 1000; };
+        Retrova::Simulation::SetRecordings(kCamera, {{ms(0), ms(600), 0},
+                                                     {ms(100), ms(200), 1},
+                                                     {ms(300), ms(900), 0},
+                                                     {ms(1000), ms(1100), 2}});
+        calyxdesk::Simulation::CSimCamera camera(CameraRecord(kCamera));
+        Retrova::CSearchFileCamera search;
+        CSearchRecorder observer;
+        search.RegisterObserver(&observer);
+        QVERIFY(search.SearchRecordFiles(Request(&camera, kT0, kT0 + 2000)));
+        QTRY_VERIFY(observer.Has(Retrova::SEARCH_SUCCEEDED));
+        QCOMPARE(quint64(search.CalculateTotalSizeByTime(kT0 + start, kT0 + end)), expected);
+        // Cleared files count nothing.
+        search.ClearFiles();
+        QCOMPARE(search.CalculateTotalSizeByTime(kT0, kT0 + 2000), uint64_t(0));
+        search.SyncUnregisterObserver(&observer);
+    }
+
     void sizeByTime()
     {
         Retrova::Simulation::SetRecordings(kCamera, Week());
