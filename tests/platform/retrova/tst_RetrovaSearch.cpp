@@ -330,6 +330,40 @@ private slots:
         QCOMPARE(Retrova::SHAEncrypt(strHash, "abc", 7), 0);
     }
 
+    // Tags on the edge between touching files, or recorded twice, come once, in time order.
+    void tagsOfTouchingFilesComeOnce()
+    {
+        Retrova::Simulation::SetRecordings(kCamera, Week(),
+                                           {{(kT0 + 2050) * 1000, "van"},
+                                            {(kT0 + 600) * 1000, "edge"},
+                                            {(kT0 + 600) * 1000, "edge"},
+                                            {(kT0 + 600) * 1000, "edge 2"},
+                                            {(kT0 + 1900) * 1000, "in the gap"}});
+        calyxdesk::Simulation::CSimCamera camera(CameraRecord(kCamera));
+        Retrova::CSearchFileCamera files;
+        CSearchRecorder fileObserver;
+        files.RegisterObserver(&fileObserver);
+        QVERIFY(files.SearchRecordFiles(Request(&camera, kT0, kT0 + 3600)));
+        QTRY_VERIFY(fileObserver.Has(Retrova::SEARCH_SUCCEEDED));
+        std::vector<Retrova::CPlaybackFile*> found;
+        QVERIFY(files.GetFiles(found));
+        std::reverse(found.begin(), found.end()); // the order of the files does not matter
+
+        Retrova::CSearchLabelFile labels;
+        CSearchRecorder observer;
+        labels.RegisterObserver(&observer);
+        QVERIFY(labels.SearchLabelFiles(&camera, found, ""));
+        QTRY_VERIFY(observer.Has(Retrova::SEARCH_SUCCEEDED));
+        std::vector<Retrova::CPlaybackFile*> tags;
+        QVERIFY(labels.GetFiles(tags));
+        std::vector<std::string> names;
+        for (const Retrova::CPlaybackFile* pTag : tags)
+            names.push_back(pTag->GetFileName());
+        QCOMPARE(names, (std::vector<std::string>{"edge", "edge 2", "van"}));
+        labels.SyncUnregisterObserver(&observer);
+        files.SyncUnregisterObserver(&fileObserver);
+    }
+
     void tags()
     {
         Retrova::Simulation::SetRecordings(kCamera, Week(),
