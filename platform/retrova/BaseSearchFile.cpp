@@ -23,9 +23,10 @@ CBaseSearchFile::~CBaseSearchFile()
 
 void CBaseSearchFile::InterruptSearch()
 {
-    if (!m_bSearching)
-        return;
-    m_bInterrupt = true;
+    if (m_bSearching)
+        m_bInterrupt = true;
+    // A search that has just finished may still be delivering its outcome: it too
+    // has arrived when this returns.
     m_worker->Drain();
 }
 

@@ -25,7 +25,8 @@ public:
     CBaseSearchFile();
     ~CBaseSearchFile() override;
 
-    // Stops a running search; its interrupted notification has arrived when this returns.
+    // Stops a running search; its interrupted notification (or the outcome of one that
+    // was just finishing) has arrived when this returns.
     void InterruptSearch();
     bool IsSearching() const;
 

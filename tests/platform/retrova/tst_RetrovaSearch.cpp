@@ -15,6 +15,11 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace RetrovaTest;
 using calyxdesk::Simulation::RecordSegment;
 using calyxdesk::Simulation::RecordTag;
@@ -222,6 +227,65 @@ private slots:
         QVERIFY(search.GetFiles(files));
         QCOMPARE(int(files.size()), 400);
         search.SyncUnregisterObserver(&observer);
+    }
+
+    // An interruption that comes as a search finishes returns only when its outcome
+    // has reached every observer, as an interruption of a running search does.
+    void interruptAsASearchFinishes()
+    {
+        Retrova::Simulation::SetRecordings(kCamera, Week());
+        calyxdesk::Simulation::CSimCamera camera(CameraRecord(kCamera));
+        Retrova::CSearchFileCamera search;
+        // The first observer holds the outcome until it is released.
+        class CHolder : public Retrova::CSearchObserver
+        {
+        public:
+            void OnSearchNotify(const Retrova::SearchNotifyInfo* pInfo) override
+            {
+                if (pInfo->iState != Retrova::SEARCH_SUCCEEDED)
+                    return;
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_bHolding = true;
+                m_wake.wait(lock, [this] { return m_bReleased; });
+            }
+            void Release()
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_bReleased = true;
+                m_wake.notify_all();
+            }
+            bool Holding()
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                return m_bHolding;
+            }
+
+        private:
+            std::mutex m_mutex;
+            std::condition_variable m_wake;
+            bool m_bHolding = false;
+            bool m_bReleased = false;
+        } holder;
+        CSearchRecorder observer;
+        search.RegisterObserver(&holder);
+        search.RegisterObserver(&observer);
+
+        QVERIFY(search.SearchRecordFiles(Request(&camera, kT0, kT0 + 3600)));
+        QTRY_VERIFY(holder.Holding());
+        QVERIFY(!search.IsSearching());
+        std::atomic<bool> bCalling{false};
+        std::atomic<bool> bHadOutcome{false};
+        std::thread interrupter([&] {
+            bCalling = true;
+            search.InterruptSearch();
+            bHadOutcome = observer.Has(Retrova::SEARCH_SUCCEEDED);
+        });
+        QTRY_VERIFY(bCalling.load());
+        holder.Release();
+        interrupter.join();
+        QVERIFY(bHadOutcome.load());
+        search.SyncUnregisterObserver(&observer);
+        search.SyncUnregisterObserver(&holder);
     }
 
     void failures()
