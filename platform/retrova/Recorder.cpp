@@ -211,6 +211,29 @@ std::vector<RecordTag> CRecorder::Tags(int iCameraID, int64_t i64BeginMs, int64_
     return tags;
 }
 
+std::vector<RecordTag> CRecorder::TagsInRanges(int iCameraID, const std::vector<std::pair<int64_t, int64_t>>& ranges,
+                                               const std::string& strName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::vector<RecordTag>& all = TagsLocked(iCameraID, NowMs());
+    std::vector<RecordTag> tags;
+    for (const auto& range : ranges) {
+        auto it = std::lower_bound(all.begin(), all.end(), range.first,
+                                   [](const RecordTag& tag, int64_t t) { return tag.i64TimeMs < t; });
+        for (; it != all.end() && it->i64TimeMs <= range.second; ++it) {
+            if (!strName.empty() && it->strName.find(strName) == std::string::npos)
+                continue;
+            // The same tag twice (same time and name) is one tag; only tags of the same time can match.
+            bool bKnown = false;
+            for (auto known = tags.rbegin(); known != tags.rend() && known->i64TimeMs == it->i64TimeMs; ++known)
+                bKnown = bKnown || known->strName == it->strName;
+            if (!bKnown)
+                tags.push_back(*it);
+        }
+    }
+    return tags;
+}
+
 void CRecorder::InsertTag(int iCameraID, const RecordTag& tag)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Retrova {
@@ -27,6 +28,11 @@ public:
     // Tags in [beginMs, endMs] whose name contains strName (empty: all), in time order.
     std::vector<calyxdesk::Simulation::RecordTag> Tags(int iCameraID, int64_t i64BeginMs, int64_t i64EndMs,
                                                        const std::string& strName);
+    // Tags inside any of the ranges [beginMs, endMs] (in begin order, not overlapping)
+    // whose name contains strName, each once, in time order.
+    std::vector<calyxdesk::Simulation::RecordTag> TagsInRanges(int iCameraID,
+                                                               const std::vector<std::pair<int64_t, int64_t>>& ranges,
+                                                               const std::string& strName);
     void InsertTag(int iCameraID, const calyxdesk::Simulation::RecordTag& tag);
     bool DeleteTag(int iCameraID, const calyxdesk::Simulation::RecordTag& tag);
     bool RenameTag(int iCameraID, const calyxdesk::Simulation::RecordTag& tag, const std::string& strName);
