@@ -10,6 +10,7 @@
 #include <ui/PTZ/PlayWindowsPtzMgr.h>
 #include <ui/StreamPlayWindow.h>
 
+#include <SiteBuilder.h>
 #include <calyxdesk/Simulation.h>
 #include <tessarel/LogicModel.h>
 #include <tessarel/Simulation.h>
@@ -28,17 +29,16 @@ constexpr int kWaitMs = 10000;
 constexpr int kRecorderCamera = 5;
 constexpr int kInitialStreamSetting = 0;
 
-const char kSite[] = R"({ "cameras": [
-  { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
-    "width": 160, "height": 90, "fps": 25 },
-  { "id": 2, "name": "Yard", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 2,
-    "width": 160, "height": 90, "fps": 25 },
-  { "id": 3, "name": "Hall", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 3,
-    "width": 160, "height": 90, "fps": 25 },
-  { "id": 4, "name": "Door", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 4,
-    "width": 160, "height": 90, "fps": 25 },
-  { "id": 5, "name": "Store", "deviceCategory": 0, "deviceGuid": "{dev-2}", "channel": 1,
-    "width": 160, "height": 90, "fps": 25 } ] })";
+CSiteBuilder Site()
+{
+    CSiteBuilder site;
+    site.Camera(1, "Gate", 101).OnDevice("{dev-1}", 1).Size(160, 90)
+        .Camera(2, "Yard", 101).OnDevice("{dev-1}", 2).Size(160, 90)
+        .Camera(3, "Hall", 101).OnDevice("{dev-1}", 3).Size(160, 90)
+        .Camera(4, "Door", 101).OnDevice("{dev-1}", 4).Size(160, 90)
+        .Camera(kRecorderCamera, "Store", 0).OnDevice("{dev-2}", 1).Size(160, 90);
+    return site;
+}
 
 std::vector<int> FirstCameras(int iCount)
 {
@@ -96,7 +96,7 @@ void TestAlarmHostPreview::initTestCase()
 {
     HostSim::SetWidgetsShown(false);
     QString strError;
-    QVERIFY2(HostSim::LoadSite(kSite, &strError), qPrintable(strError));
+    QVERIFY2(Site().Load(&strError), qPrintable(strError));
 }
 
 void TestAlarmHostPreview::layout_data()
@@ -261,7 +261,7 @@ void TestAlarmHostPreview::sizeButtonToggles()
 
 void TestAlarmHostPreview::liveAdapterFindsCamerasOfTheGroupModel()
 {
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
     CAlarmHostLiveViewPlugin adapter;
     QCOMPARE(adapter.GetCameraByID(2), HostSim::FindCamera(2));
     QCOMPARE(adapter.GetCameraByID(99), nullptr);
@@ -278,7 +278,7 @@ void TestAlarmHostPreview::liveAdapterFindsCamerasOfTheGroupModel()
 
     HostSim::ClearEncodeGroups();
     QCOMPARE(adapter.GetCameraByID(1), nullptr);
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
     QCOMPARE(adapter.GetCameraByID(1), HostSim::FindCamera(1));
 }
 
@@ -300,7 +300,7 @@ void TestAlarmHostPreview::removedCamerasStopTheirPanes()
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(QList<int>, stoppedTiles);
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
     QWidget page;
     CAlarmHostPreview dlg(&page);
     dlg.SetCameras(FirstCameras(4));
@@ -323,7 +323,7 @@ void TestAlarmHostPreview::removedCamerasStopTheirPanes()
         QCOMPARE(dlg.TileCameraID(i), bStopped ? -1 : i + 1);
     }
     dlg.close();
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
 }
 
 void TestAlarmHostPreview::removedCameraUnbindsThePtzPanel_data()
@@ -344,7 +344,7 @@ void TestAlarmHostPreview::removedCameraUnbindsThePtzPanel()
     QFETCH(QString, removedGroup);
     QFETCH(int, removedRow);
     QFETCH(bool, unbound);
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
     QWidget page;
     CAlarmHostPreview dlg(&page);
     CalyxPlayWindow::CPTZControlWnd* pPanel = dlg.PtzPanel();
@@ -366,7 +366,7 @@ void TestAlarmHostPreview::removedCameraUnbindsThePtzPanel()
         QVERIFY(pModel->removeRow(removedRow, miGroup));
     QCOMPARE(pPanel->GetCamera(), unbound ? nullptr : pCamera);
     dlg.close();
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
 }
 
 void TestAlarmHostPreview::ptzLinkBindsThePanelToTheSelectedTile_data()
@@ -382,7 +382,7 @@ void TestAlarmHostPreview::ptzLinkBindsThePanelToTheSelectedTile()
 {
     QFETCH(QList<int>, clickedTiles);
     QFETCH(int, boundCamera);
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
     HostSim::GrantAllRights();
     QWidget page;
     CAlarmHostPreview dlg(&page);
