@@ -83,9 +83,10 @@ std::vector<RecordSegment> CRecorder::DefaultWeek(int iCameraID, int64_t i64NowM
             const int64_t at = begin + int64_t(30 + (mix >> 24) % 20) * kMinuteMs;
             events.push_back({at, at + int64_t(1 + (mix >> 32) % 3) * kMinuteMs, 2});
         }
-        // About once a day the device restarts: four minutes are not recorded.
+        // About once a day the device restarts: four minutes are not recorded. Not in the
+        // hour that runs now, so the recording always reaches the present unbroken.
         int64_t gapBegin = -1;
-        if (mix % 24 == 5)
+        if (mix % 24 == 5 && hour != lastHour)
             gapBegin = begin + 54 * kMinuteMs;
 
         int64_t cursor = begin;

@@ -15,7 +15,7 @@ namespace Retrova {
 
 // The recordings and tags of every camera's device: the site's when it gives
 // them, else a default week of continuous schedule recording with motion and
-// alarm segments, the same for a camera at every run.
+// alarm segments up to the present, the same for a camera at every run.
 class CRecorder
 {
 public:
@@ -41,7 +41,8 @@ public:
                        const std::vector<calyxdesk::Simulation::RecordTag>& tags);
     void Reset();
 
-    // The default recording of a camera over the week before nowMs.
+    // The default recording of a camera over the week before nowMs; the hour that
+    // holds nowMs is recorded without a break up to nowMs.
     static std::vector<calyxdesk::Simulation::RecordSegment> DefaultWeek(int iCameraID, int64_t i64NowMs);
     static std::vector<calyxdesk::Simulation::RecordTag> DefaultTags(int iCameraID, int64_t i64NowMs);
 

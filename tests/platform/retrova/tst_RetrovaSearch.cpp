@@ -384,6 +384,67 @@ private slots:
         QCOMPARE(recorded.size(), week.size());
     }
 
+    // An hour the default week of the camera has its restart gap in (minutes 54 to 58).
+    static int64_t RestartHour(int iCameraID)
+    {
+        constexpr int64_t kHourMs = 3600 * 1000LL;
+        for (int64_t hour = kT0 / 3600; hour < kT0 / 3600 + 24 * 30; ++hour) {
+            const int64_t gapBegin = hour * kHourMs + 54 * 60 * 1000LL;
+            for (const RecordSegment& s : Retrova::Simulation::DefaultWeek(iCameraID, (hour + 2) * kHourMs))
+                if (s.i64EndMs == gapBegin)
+                    return hour;
+        }
+        return -1;
+    }
+
+    void defaultWeekReachesThePresent_data()
+    {
+        QTest::addColumn<int>("camera");
+        QTest::addColumn<int64_t>("offsetMs"); // from the start of a restart hour
+        const int64_t minute = 60 * 1000;
+        for (int camera : {5, 6}) {
+            const QByteArray strCamera = QByteArray::number(camera);
+            QTest::newRow("camera " + strCamera + ", now inside the restart minutes") << camera << 55 * minute;
+            QTest::newRow("camera " + strCamera + ", now as the restart would end") << camera << 58 * minute + 10000;
+            QTest::newRow("camera " + strCamera + ", now in the next hour") << camera << 61 * minute;
+            QTest::newRow("camera " + strCamera + ", now at the restart hour's start") << camera << int64_t(0);
+        }
+    }
+
+    // An alarm now has recordings from well before it: the last minutes are unbroken.
+    void defaultWeekReachesThePresent()
+    {
+        QFETCH(int, camera);
+        QFETCH(int64_t, offsetMs);
+        const int64_t hour = RestartHour(camera);
+        QVERIFY(hour >= 0);
+        const int64_t now = hour * 3600 * 1000LL + offsetMs;
+        const std::vector<RecordSegment> week = Retrova::Simulation::DefaultWeek(camera, now);
+        QVERIFY(!week.empty());
+        QCOMPARE(week.back().i64EndMs, now);
+        // Walk back from now over touching segments.
+        int64_t covered = now;
+        for (auto it = week.rbegin(); it != week.rend() && it->i64EndMs == covered; ++it)
+            covered = it->i64BeginMs;
+        QVERIFY2(now - covered >= 2 * 60 * 1000, qPrintable(QString::number((now - covered) / 1000)));
+        // The same clock gives the same week.
+        QCOMPARE(Retrova::Simulation::DefaultWeek(camera, now).size(), week.size());
+    }
+
+    // Once its hour is over, a restart shows as a gap in the week.
+    void restartGapOfAnEndedHour()
+    {
+        const int64_t hour = RestartHour(5);
+        QVERIFY(hour >= 0);
+        const int64_t gapBegin = hour * 3600 * 1000LL + 54 * 60 * 1000LL;
+        const std::vector<RecordSegment> week =
+            Retrova::Simulation::DefaultWeek(5, (hour + 1) * 3600 * 1000LL + 60 * 1000);
+        bool bGap = false;
+        for (size_t i = 1; i < week.size(); ++i)
+            bGap = bGap || (week[i - 1].i64EndMs == gapBegin && week[i].i64BeginMs == gapBegin + 4 * 60 * 1000LL);
+        QVERIFY(bGap);
+    }
+
     void shaDigest()
     {
         std::string strHash;
