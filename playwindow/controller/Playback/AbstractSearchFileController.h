@@ -47,7 +47,7 @@ public:
     // The files of the last finished search (owned by the library object); false and
     // empty while a search runs.
     virtual bool GetFiles(std::vector<Retrova::CPlaybackFile*>& files) = 0;
-    virtual void ClearSearch() = 0;
+    Q_INVOKABLE virtual void ClearSearch() = 0;
     // Bytes recorded in [start, end] (seconds) by the files found.
     virtual uint64_t CalculateTotalSizeByTime(int64_t i64Start, int64_t i64End) = 0;
     virtual QString GetFailedText() = 0;
