@@ -1,5 +1,5 @@
 // The play-window tile over the live-view controller and the preview library:
-// selection names, what a tile without instant playback builds, the live-state
+// selection names, what a tile with and without instant playback builds, the live-state
 // reactions (unknown cameras, reconnect texts, encrypted streams, record marks,
 // alarms), alarm-host outputs and their right, door commands, the instant
 // playback camera, teardown, and the live picture the tile shows.
@@ -247,8 +247,9 @@ void TestStreamPlayWindow::childrenWithoutInstantPlayback()
         QStringList sorted = expected;
         sorted.sort();
         QCOMPARE(names, sorted);
-        // Those four, the stream-key window and the hover bar: no playback display.
-        QCOMPARE(iWidgets, 6);
+        // Those four, the stream-key window and the hover bar, and the playback window with 13.
+        QCOMPARE(iWidgets, bPlayback ? 7 : 6);
+        QCOMPARE(pTile->PlaybackWindow() != nullptr, bPlayback);
         QVERIFY(pTile->StreamKeyWindow()->isHidden());
         QVERIFY(pTile->TimeSliderBar()->isHidden());
         QCOMPARE(pTile->TimeSliderBar()->GetMode(), int(CStreamPlayStateBarSupportTimeSlider::LiveMode));
