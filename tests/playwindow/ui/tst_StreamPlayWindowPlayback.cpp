@@ -5,6 +5,7 @@
 // recording the tile shows, read from its frames' stamps.
 
 #include <controller/LiveView/LiveViewController.h>
+#include <controller/Playback/BaseCameraPlaybackController.h>
 #include <ui/LiveViewEventTip.h>
 #include <ui/LiveViewMenuMgr.h>
 #include <ui/Playback/InstantPlaybackDisplayWnd.h>
@@ -21,6 +22,7 @@
 #include <calyxguitoolkit/Menu.h>
 #include <mediakit/StampReader.h>
 #include <pavosdk/Simulation.h>
+#include <retrova/Simulation.h>
 #include <tessarel/Simulation.h>
 
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -95,6 +98,8 @@ private slots:
     void previewEntry_data();
     void previewEntry();
     void failedStartStaysLive();
+    void clipRecordMark_data();
+    void clipRecordMark();
     void soundSlots_data();
     void soundSlots();
     void menuOfTheShownSide();
@@ -105,6 +110,7 @@ private:
     // Starts the alarm window's playback; true once the playback window shows.
     bool PlayAlarm(int iCameraID, int64_t i64Alarm);
 
+    QTemporaryDir m_dir;
     CTestCameras m_cameras;
     CTestPlaybackTimes m_times;
     std::unique_ptr<QWidget> m_pHolder;
@@ -113,6 +119,8 @@ private:
 
 void TestStreamPlayWindowPlayback::initTestCase()
 {
+    QVERIFY(m_dir.isValid());
+    Retrova::Simulation::SetClipDirectory(m_dir.path().toStdString());
     HostSim::SetWidgetsShown(false);
     QString strError;
     QVERIFY2(Site().Load(&strError), qPrintable(strError));
@@ -122,6 +130,7 @@ void TestStreamPlayWindowPlayback::init()
 {
     HostSim::GrantAllRights();
     HostSim::ClearRecords();
+    HostSim::SetForcedDiskSpace(1);
     DeviceSim::Reset();
     m_pHolder = std::make_unique<QWidget>();
     m_pHolder->resize(340, 200);
@@ -348,6 +357,48 @@ void TestStreamPlayWindowPlayback::failedStartStaysLive()
     QVERIFY(!m_pTile->IsPlaybackCurrent());
     QCOMPARE(m_pTile->CurrentDisplay(), m_pTile->LiveViewWindow());
     QVERIFY(!Mark(m_pTile, "m_pLabPlaybackState")->isVisible());
+}
+
+void TestStreamPlayWindowPlayback::clipRecordMark_data()
+{
+    QTest::addColumn<bool>("live");
+    QTest::newRow("playback over live view") << true;
+    // Without live view the tile shows no record mark, a clip or not.
+    QTest::newRow("instant playback alone") << false;
+}
+
+// In playback the record mark is the clip being cut, on the clip's change and on record events.
+void TestStreamPlayWindowPlayback::clipRecordMark()
+{
+    QFETCH(bool, live);
+    NewTile(true);
+    m_times.SetAlarm(NowSeconds() - 60);
+    if (live) {
+        QVERIFY(TileTest::StartLive(m_pTile, kRecordedCamera));
+        m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::InstantPlaybackAction, kSecondsBack, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_pTile->IsPlaybackCurrent(), kWaitMs);
+    } else {
+        QVERIFY(PlayAlarm(kRecordedCamera, NowSeconds() - 60));
+    }
+    auto* pController =
+        qobject_cast<CBaseCameraPlaybackController*>(m_pTile->PlaybackWindow()->GetPlaybackController());
+    QVERIFY(pController);
+    QLabel* pRecord = Mark(m_pTile, "m_pLabRecordState");
+    QVERIFY(!pRecord->isVisible());
+
+    QVERIFY(pController->StartClips());
+    QTRY_VERIFY_WITH_TIMEOUT(m_pTile->PlaybackWindow()->IsClips(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(pRecord->isVisible(), live, kWaitMs);
+    if (live)
+        QCOMPARE(pRecord->toolTip(), QStringLiteral("Manual Record"));
+    m_pTile->OnUpdateLiveViewState(TileTest::Event(Lumivue::PREVIEW_RECORD_STATE, kRecordedCamera));
+    QCOMPARE(pRecord->isVisible(), live);
+
+    QVERIFY(pController->StopClips());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pTile->PlaybackWindow()->IsClips(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!pRecord->isVisible(), kWaitMs);
+    m_pTile->OnUpdateLiveViewState(TileTest::Event(Lumivue::PREVIEW_RECORD_STATE, kRecordedCamera));
+    QVERIFY(!pRecord->isVisible());
 }
 
 void TestStreamPlayWindowPlayback::soundSlots_data()
