@@ -50,6 +50,18 @@ public:
     }
 };
 
+// A synchronous-playback group as the window asks it.
+class CGroupProbe : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE bool IsSyncPlayback() const { return m_bSyncing; }
+    Q_INVOKABLE void StopSyncPlayback() { m_bSyncing = false; }
+    Q_INVOKABLE void SetSyncPlaybackTime(qint64 i64Time) { m_times << i64Time; }
+    bool m_bSyncing = false;
+    QList<qint64> m_times;
+};
+
 // The expected eagle-eye switch record: enable byte, three reserved, then 0, 1, 0, 1.
 std::vector<uint8_t> SwitchRecord(uint8_t byEnable)
 {
@@ -140,6 +152,11 @@ private slots:
         QVERIFY(pWindow->testAttribute(Qt::WA_AcceptTouchEvents));
         QCOMPARE(pWindow->frameShape(), QFrame::NoFrame);
         QVERIFY(!pWindow->GetSyncPlaybackGroup());
+        // The players here render the soft views wherever a screen is (offscreen included).
+        QVERIFY(pWindow->IsSupportEagleEye());
+        CalyxPlayWindow::CBasePlaybackDisplayWnd bare(nullptr);
+        QVERIFY(!bare.IsSupportEagleEye());
+        QVERIFY(!bare.GetPlaybackMenu());
         // Nothing plays yet: the forwarders answer 0 or false.
         QVERIFY(!pWindow->IsSequencePlaybacking());
         QVERIFY(!pWindow->IsClips());
@@ -192,6 +209,77 @@ private slots:
         QTRY_COMPARE(stopped.count(), 1);
         QVERIFY(!pWindow->IsSequencePlaybacking());
         QCOMPARE(failed.count(), 0);
+    }
+
+    // A precise position seeks the whole group while it plays in step, else this tile only.
+    void precisePosition_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<bool>("syncing");
+        QTest::newRow("group in step") << true << true;
+        QTest::newRow("group not in step") << true << false;
+        QTest::newRow("no group") << false << false;
+    }
+    void precisePosition()
+    {
+        QFETCH(bool, group);
+        QFETCH(bool, syncing);
+        CTestWindow* pWindow = Window();
+        QVERIFY(m_pBench->Play(kCamera, kT0s + 30));
+        CGroupProbe probe;
+        probe.m_bSyncing = syncing;
+        if (group)
+            pWindow->SetSyncPlaybackGroup(&probe);
+        QCOMPARE(pWindow->GetSyncPlaybackGroup(), group ? &probe : nullptr);
+        QSignalSpy seeks(m_pBench->Controller(), &CBaseCameraPlaybackController::SignalPlayStateChanged);
+        const qint64 i64Target = kT0s + 1500;
+        pWindow->SetPrecisePosition(QDateTime::fromSecsSinceEpoch(i64Target));
+        QCOMPARE(probe.m_times, syncing ? QList<qint64>{i64Target} : QList<qint64>{});
+        // The tile's own playback moves only when the group does not.
+        Retrova::CBasePlayback* pPlayback = m_pBench->Controller()->GetPlayback();
+        QCOMPARE(seeks.count(), syncing ? 0 : 1);
+        if (!syncing)
+            QTRY_VERIFY_WITH_TIMEOUT(Retrova::Simulation::LastFrameTimeMs(pPlayback) >= i64Target * 1000, kWaitMs);
+    }
+
+    // The controller's play-state signals reach the window and its delegate.
+    void controllerSignals()
+    {
+        CTestWindow* pWindow = Window();
+        QVERIFY(m_pBench->Play(kCamera, kT0s + 30));
+        CInstantPlaybackController* pController = m_pBench->Controller();
+        constexpr int kZoom = CDigitalZoomDelegate::kDrawTypeDigitalZoom;
+        auto* pZoom = static_cast<CDigitalZoomDelegate*>(pWindow->FindDrawDelegate(kZoom));
+        pWindow->OpenDraw(kZoom);
+        QVERIFY(pWindow->IsDrawOpened(kZoom));
+        auto send = [pWindow](QEvent::Type eType, const QPointF& pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(eType, pos, pWindow->mapToGlobal(pos.toPoint()), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(pWindow, &event);
+        };
+        send(QEvent::MouseButtonPress, QPointF(30, 20), Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, QPointF(250, 160), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPointF(250, 160), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!pZoom->IsFullView()); // the playing library took the region
+
+        emit pController->SignalSwitchFile();
+        QVERIFY(pZoom->IsFullView());
+        QVERIFY(pZoom->IsOpened());
+
+        QSignalSpy speed(pWindow, &CInstantPlaybackDisplayWnd::SignalPlaySpeedChanged);
+        QSignalSpy record(pWindow, &CInstantPlaybackDisplayWnd::SignalRecordChanged);
+        QSignalSpy scale(pWindow, &CInstantPlaybackDisplayWnd::SignalScaleTypeChanged);
+        QSignalSpy stopped(pWindow, &CInstantPlaybackDisplayWnd::SignalPlaybackStopped);
+        emit pController->SignalPlaySpeedChanged(-2);
+        emit pController->SignalRecordChanged(true);
+        emit pController->SignalPictureSizeChanged();
+        QCOMPARE(speed.count(), 1);
+        QCOMPARE(speed.at(0).at(0).toInt(), -2);
+        QCOMPARE(record.count(), 1);
+        QCOMPARE(record.at(0).at(0).toBool(), true);
+        QCOMPARE(scale.count(), 1);
+        emit pController->SignalPlaybackStopped();
+        QCOMPARE(stopped.count(), 1);
+        QVERIFY(!pWindow->IsDrawOpened(kZoom));
     }
 
     // However the start fails, the tile hears it once and nothing is left playing.
