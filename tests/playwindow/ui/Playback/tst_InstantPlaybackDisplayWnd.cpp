@@ -347,6 +347,41 @@ private slots:
         QCOMPARE(failed.count(), 1);
     }
 
+    // Dropping a running search, for a new start or a stop, is not a failure of the tile's playback.
+    void droppedSearchIsNoFailure_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("a new start") << true;
+        QTest::newRow("a stop") << false;
+    }
+    void droppedSearchIsNoFailure()
+    {
+        QFETCH(bool, restart);
+        CTestWindow* pWindow = Window();
+        CInstantPlaybackController* pController = m_pBench->Controller();
+        QSignalSpy failed(pWindow, &CInstantPlaybackDisplayWnd::SignalStartPlaybackFailed);
+        QSignalSpy started(pWindow, &CInstantPlaybackDisplayWnd::SignalPlaybackStarted);
+        QSignalSpy interrupted(pController->GetSearchController(),
+                               &CAbstractSearchFileController::SignalSearchFileInterrupt);
+        Retrova::Simulation::SetSearchPageDelay(100);
+        QVERIFY(pWindow->StartInstantPlayback(SiteCamera(kCamera), kT0s, kT0s + 1800, kT0s + 30));
+        QVERIFY(pController->IsSearching());
+        Retrova::Simulation::SetSearchPageDelay(0);
+        if (restart) {
+            QVERIFY(pWindow->StartInstantPlayback(SiteCamera(kCamera), kT0s, kT0s + 1800, kT0s + 1300));
+            QVERIFY(started.wait(kWaitMs));
+            QCOMPARE(Retrova::Simulation::LastStartParam(pController->GetPlayback()).i64StartTime,
+                     int64_t(kT0s + 1300));
+        } else {
+            pWindow->StopInstantPlayback();
+            QVERIFY(!pController->IsSearching());
+        }
+        QCOMPARE(interrupted.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(NoticeTexts(NoticeKind::ErrorBox), QStringList());
+        QCOMPARE(pWindow->IsSequencePlaybacking(), restart);
+    }
+
     // The switch records go to the library through the controller, by the window's own call
     // and by the controller's eagle-state signal.
     void eagleEyeRecords_data()
