@@ -18,9 +18,9 @@ CInstantPlaybackController::CInstantPlaybackController(CPlaybackMenuManager* pMe
     auto* pSearch = new CSearchCameraFileController(this);
     SetSearchCameraFileController(pSearch);
     connect(pSearch, &CAbstractSearchFileController::SignalSearchFileFailed, this,
-            &CInstantPlaybackController::SignalSearchCameraFileFailed);
+            &CInstantPlaybackController::OnSearchFileFailed);
     connect(pSearch, &CAbstractSearchFileController::SignalSearchFileInterrupt, this,
-            &CInstantPlaybackController::SignalSearchCameraFileFailed);
+            &CInstantPlaybackController::OnSearchFileFailed);
     connect(pSearch, &CAbstractSearchFileController::SignalSearchFileSucc, this,
             &CInstantPlaybackController::OnSearchFileSucc);
     connect(pSearch, &CAbstractSearchFileController::SignalSkyletPlay, this,
@@ -63,8 +63,11 @@ bool CInstantPlaybackController::StopAndSearch(calyxdesk::ICamera* pCamera, int6
 
 void CInstantPlaybackController::Close()
 {
-    if (CSearchCameraFileController* pSearch = GetSearchController())
+    if (CSearchCameraFileController* pSearch = GetSearchController()) {
+        m_bClearingSearch = true;
         pSearch->ClearSearch();
+        m_bClearingSearch = false;
+    }
     CBaseCameraPlaybackController::Close();
 }
 
@@ -96,8 +99,17 @@ bool CInstantPlaybackController::IsSearching() const
     return pSearch && pSearch->IsSearching();
 }
 
+void CInstantPlaybackController::OnSearchFileFailed()
+{
+    // Clearing interrupts a running search: the tile asked for what replaces it.
+    if (!m_bClearingSearch)
+        emit SignalSearchCameraFileFailed();
+}
+
 void CInstantPlaybackController::OnSearchFileSucc()
 {
+    if (m_bClearingSearch)
+        return; // the outcome of the search being dropped
     CSearchCameraFileController* pSearch = GetSearchController();
     std::vector<Retrova::CPlaybackFile*> files;
     if (pSearch)

@@ -55,8 +55,13 @@ public slots:
     void OnSearchFileSucc();
     void OnCameraSkyletPlay(int iType, int iErrorModule, int iErrorCode);
 
+private slots:
+    void OnSearchFileFailed();
+
 private:
     int64_t m_i64PlayTime = 0;
+    // Set while the controller drops its own search: that search's outcome is not reported.
+    bool m_bClearingSearch = false;
 };
 
 } // namespace CalyxPlayWindow
