@@ -57,15 +57,7 @@ CAlarmHostPreview::CAlarmHostPreview(QWidget* pParent)
         pTile->SetShowCloseButton(false);
         pTile->SetShowSelectedFrame(false);
         pTile->SetDragEnabled(false);
-        // Instant playback has no display yet: say so instead of an empty tile.
-        auto* pNotice = new QLabel(tr("Instant playback is not available yet."), pTile);
-        pNotice->setAlignment(Qt::AlignCenter);
-        pNotice->setWordWrap(true);
-        pNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
-        pNotice->hide();
-        pTile->installEventFilter(this);
         m_arrTiles[size_t(i)] = pTile;
-        m_arrUnavailable[size_t(i)] = pNotice;
     }
     m_pPtzPanel = new CalyxPlayWindow::CPTZControlWnd(this, false, false, false);
     m_pPtzPanel->hide();
@@ -189,8 +181,9 @@ void CAlarmHostPreview::StartPane(int iCameraID, int iTile)
     calyxdesk::ICamera* pCamera = CPublicClientController::Instance()->GetICameraByID(iCameraID);
     if (!pCamera)
         return;
+    // A reused tile still plays the last alarm's camera, live or recorded: it
+    // stops first, so the tile shows the camera its id names.
     if (pCamera->GetDeviceCategory() == kAlarmHostCategory) {
-        ShowUnavailable(iTile, false);
         // Live at the setting the preview asks for; the camera keeps its own afterwards.
         const int iSetting = pCamera->GetStreamSetting();
         pCamera->SetStreamSetting(kLiveStreamSetting);
@@ -198,8 +191,8 @@ void CAlarmHostPreview::StartPane(int iCameraID, int iTile)
         pTile->StartLiveView(iCameraID, CalyxPlayWindow::CStreamPlayWindow::kLiveStreamCode);
         pCamera->SetStreamSetting(iSetting);
     } else {
+        pTile->StopLiveView();
         pTile->StartInstantPlayback(pCamera, kInstantPlaybackSecondsBack);
-        ShowUnavailable(iTile, true);
     }
 }
 
@@ -259,17 +252,6 @@ void CAlarmHostPreview::hideEvent(QHideEvent* pEvent)
     CBaseDialog::hideEvent(pEvent);
 }
 
-bool CAlarmHostPreview::eventFilter(QObject* pWatched, QEvent* pEvent)
-{
-    if (pEvent->type() == QEvent::Resize) {
-        for (int i = 0; i < kTileCount; ++i) {
-            if (pWatched == m_arrTiles[size_t(i)])
-                m_arrUnavailable[size_t(i)]->setGeometry(m_arrTiles[size_t(i)]->rect());
-        }
-    }
-    return CBaseDialog::eventFilter(pWatched, pEvent);
-}
-
 void CAlarmHostPreview::OnGroupRowsAboutToBeRemoved(const QModelIndex& miParent, int iFirst, int iLast)
 {
     if (!m_pGroupModel)
@@ -315,22 +297,12 @@ void CAlarmHostPreview::StopPane(int iTile)
         || m_arrTileCameraID[size_t(iTile)] != -1)
         pTile->StopLiveView();
     m_arrTileCameraID[size_t(iTile)] = -1;
-    ShowUnavailable(iTile, false);
 }
 
 void CAlarmHostPreview::SetMaximizeStyle(bool bMaximizeIcon)
 {
     m_pSizeBtn->setStyleSheet(QString::fromLatin1(kButtonBase)
                                   .arg(QString::fromLatin1(bMaximizeIcon ? kMaximizeIcon : kRestoreIcon)));
-}
-
-void CAlarmHostPreview::ShowUnavailable(int iTile, bool bShow)
-{
-    QLabel* pNotice = m_arrUnavailable[size_t(iTile)];
-    pNotice->setGeometry(m_arrTiles[size_t(iTile)]->rect());
-    pNotice->setVisible(bShow);
-    if (bShow)
-        pNotice->raise();
 }
 
 } // namespace KorvanePlugin

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
 class QModelIndex;
 
 namespace Ui {
@@ -37,7 +36,7 @@ class CAlarmHostLiveViewPlaybackPlugin;
 
 // The non-modal dialog that shows the cameras linked to an alarm's zone, one
 // camera a tile: cameras of alarm-host devices live, others as an instant
-// playback around the alarm. The opening page keeps one and reuses it:
+// playback from 30 s before the alarm to 5 s after it. The opening page keeps one and reuses it:
 // set the times, then SetCameras, ShowNormalSize, StartPanes.
 class CAlarmHostPreview : public CalyxGUIToolkit::CBaseDialog
 {
@@ -82,20 +81,17 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void StopPanes();
     void StopPane(int iTile);
     void ForgetRemovedCameras(const QModelIndex& miRow);
     void SetMaximizeStyle(bool bMaximizeIcon);
-    void ShowUnavailable(int iTile, bool bShow);
 
     std::unique_ptr<Ui::DlgAlarmHostPreview> m_pUi;
     std::unique_ptr<CAlarmHostLiveViewPlugin> m_pLivePlugin;
     std::unique_ptr<CAlarmHostLiveViewPlaybackPlugin> m_pPlaybackPlugin;
     std::array<CalyxPlayWindow::CStreamPlayWindow*, kTileCount> m_arrTiles{};
-    std::array<QLabel*, kTileCount> m_arrUnavailable{};
     std::array<int, kTileCount> m_arrTileCameraID{{-1, -1, -1, -1}};
     std::vector<int> m_vecCameraID;
     CalyxGUIToolkit::CToolButton* m_pSizeBtn = nullptr;

@@ -15,8 +15,8 @@ struct CameraStruct
     std::string strCameraName;  // local 8-bit
     int iAccessKind = 0;        // 4: stream-key camera
     int iChannelNo = 0;
-    int iMainSearchStreamType = 0;
-    int iSubSearchStreamType = 0;
+    int iMainSearchStreamType = 0; // stream of the record-file search: 1 sub, else main
+    int iSubSearchStreamType = 0;  // stream of the instant-playback search: 1 sub, else main
     bool bStreamKey = false;
     std::string strLinkedDeviceKey;
     std::string strChannelGUID;

@@ -973,6 +973,9 @@ std::vector<Icon> Icons()
     icons.push_back({toolbar + "StartRun.png", 16, grey, Play});
     icons.push_back({toolbar + "StopRun.png", 16, grey, Square});
     icons.push_back({toolbar + "CloseDynamicAnalysis.png", 16, grey, Cross});
+    // The action cells of the tag table.
+    icons.push_back({toolbar + "Edit.png", 16, grey, Pencil});
+    icons.push_back({toolbar + "Delete.png", 16, grey, Cross});
     const QString icon = QStringLiteral("CalyxDesk/Icon/Images/Public/Icon/");
     icons.push_back({icon + "Add.png", 16, grey, Plus});
     icons.push_back({icon + "ModifySmall.png", 16, grey, Pencil});

@@ -22,6 +22,7 @@ namespace Retrova {
 namespace {
 
 constexpr int kDefaultFps = 25;
+constexpr size_t kEagleEyeSwitchSize = 20;
 
 double SpeedFactor(int iSpeed)
 {
@@ -1047,13 +1048,17 @@ bool CBasePlayback::SetEagleEyePlayBackParam(const EagleEyeParam& param)
     return true;
 }
 
-bool CBasePlayback::EagleEyeSetParam(int, void* pSwitch)
+bool CBasePlayback::EagleEyeSetParam(int iCommand, void* pSwitch)
 {
     if (TakeInjected())
         return false;
     if (!pSwitch)
         return Fail(ERROR_INVALID_PARAM);
     std::lock_guard<std::mutex> lock(m_mutex);
+    // The switch record: the enable byte, three reserved bytes and four 32-bit parameters.
+    const auto* pBytes = static_cast<const uint8_t*>(pSwitch);
+    m_iEagleEyeCommand = iCommand;
+    m_eagleEyeSwitch.assign(pBytes, pBytes + kEagleEyeSwitchSize);
     if (m_mode != Mode::Playing)
         return Fail(ERROR_NOT_PLAYING);
     m_bEagleEyeOn = *static_cast<const unsigned char*>(pSwitch) != 0;

@@ -179,6 +179,8 @@ private:
     EagleEyeParam m_eagleEye;
     PlaybackParam m_lastStart;     // the last start request, as given
     bool m_bEagleEyeOn = false;
+    int m_iEagleEyeCommand = 0;               // the last switch request, as given
+    std::vector<uint8_t> m_eagleEyeSwitch;
     std::string m_strSkyletSession;
     std::string m_strLastSnapshotPath;
     std::vector<std::pair<int64_t, int64_t>> m_smartRanges; // event files, ms, in time order

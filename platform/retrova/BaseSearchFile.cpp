@@ -23,9 +23,10 @@ CBaseSearchFile::~CBaseSearchFile()
 
 void CBaseSearchFile::InterruptSearch()
 {
-    if (!m_bSearching)
-        return;
-    m_bInterrupt = true;
+    if (m_bSearching)
+        m_bInterrupt = true;
+    // A search that has just finished may still be delivering its outcome: it too
+    // has arrived when this returns.
     m_worker->Drain();
 }
 
@@ -49,6 +50,7 @@ void CBaseSearchFile::ClearFiles()
 {
     std::lock_guard<std::mutex> lock(m_filesMutex);
     m_files.clear();
+    ++m_u64FilesGeneration;
 }
 
 bool CBaseSearchFile::StartSearch(const calyxdesk::CameraStruct& camera, Collect collect)
@@ -80,6 +82,7 @@ bool CBaseSearchFile::StartSearch(const calyxdesk::CameraStruct& camera, Collect
         if (iState == SEARCH_SUCCEEDED) {
             std::lock_guard<std::mutex> lock(m_filesMutex);
             m_files = std::move(files);
+            ++m_u64FilesGeneration;
         }
         m_bSearching = false;
         Notify(iState, camera, bInjected ? failure.iModule : 0, bInjected ? failure.iCode : 0);

@@ -6,6 +6,7 @@
 #include <calyxdesk/CameraStruct.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,7 +25,8 @@ public:
     CBaseSearchFile();
     ~CBaseSearchFile() override;
 
-    // Stops a running search; its interrupted notification has arrived when this returns.
+    // Stops a running search; its interrupted notification (or the outcome of one that
+    // was just finishing) has arrived when this returns.
     void InterruptSearch();
     bool IsSearching() const;
 
@@ -38,8 +40,15 @@ protected:
     // Starts the search on the worker: collect pages until done or interrupted.
     bool StartSearch(const calyxdesk::CameraStruct& camera, Collect collect);
     void Notify(int iState, const calyxdesk::CameraStruct& camera, int iErrorModule = 0, int iErrorCode = 0);
-    std::vector<std::unique_ptr<CPlaybackFile>>& FilesLocked() { return m_files; }
+    // Any access that may change the files counts as a change.
+    std::vector<std::unique_ptr<CPlaybackFile>>& FilesLocked()
+    {
+        ++m_u64FilesGeneration;
+        return m_files;
+    }
     const std::vector<std::unique_ptr<CPlaybackFile>>& FilesLocked() const { return m_files; }
+    // Changes with every change of the files, for what is derived from them.
+    uint64_t FilesGenerationLocked() const { return m_u64FilesGeneration; }
     std::mutex& FilesMutex() const { return m_filesMutex; }
 
 private:
@@ -47,6 +56,7 @@ private:
 
     mutable std::mutex m_filesMutex;
     std::vector<std::unique_ptr<CPlaybackFile>> m_files;
+    uint64_t m_u64FilesGeneration = 0;
     std::atomic<bool> m_bSearching{false};
     std::atomic<bool> m_bInterrupt{false};
     std::unique_ptr<CWorkerThread> m_worker; // last: joined first

@@ -83,9 +83,10 @@ std::vector<RecordSegment> CRecorder::DefaultWeek(int iCameraID, int64_t i64NowM
             const int64_t at = begin + int64_t(30 + (mix >> 24) % 20) * kMinuteMs;
             events.push_back({at, at + int64_t(1 + (mix >> 32) % 3) * kMinuteMs, 2});
         }
-        // About once a day the device restarts: four minutes are not recorded.
+        // About once a day the device restarts: four minutes are not recorded. Not in the
+        // hour that runs now, so the recording always reaches the present unbroken.
         int64_t gapBegin = -1;
-        if (mix % 24 == 5)
+        if (mix % 24 == 5 && hour != lastHour)
             gapBegin = begin + 54 * kMinuteMs;
 
         int64_t cursor = begin;
@@ -207,6 +208,29 @@ std::vector<RecordTag> CRecorder::Tags(int iCameraID, int64_t i64BeginMs, int64_
         if (!strName.empty() && tag.strName.find(strName) == std::string::npos)
             continue;
         tags.push_back(tag);
+    }
+    return tags;
+}
+
+std::vector<RecordTag> CRecorder::TagsInRanges(int iCameraID, const std::vector<std::pair<int64_t, int64_t>>& ranges,
+                                               const std::string& strName)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::vector<RecordTag>& all = TagsLocked(iCameraID, NowMs());
+    std::vector<RecordTag> tags;
+    for (const auto& range : ranges) {
+        auto it = std::lower_bound(all.begin(), all.end(), range.first,
+                                   [](const RecordTag& tag, int64_t t) { return tag.i64TimeMs < t; });
+        for (; it != all.end() && it->i64TimeMs <= range.second; ++it) {
+            if (!strName.empty() && it->strName.find(strName) == std::string::npos)
+                continue;
+            // The same tag twice (same time and name) is one tag; only tags of the same time can match.
+            bool bKnown = false;
+            for (auto known = tags.rbegin(); known != tags.rend() && known->i64TimeMs == it->i64TimeMs; ++known)
+                bKnown = bKnown || known->strName == it->strName;
+            if (!bKnown)
+                tags.push_back(*it);
+        }
     }
     return tags;
 }

@@ -8,13 +8,14 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Retrova {
 
 // The recordings and tags of every camera's device: the site's when it gives
 // them, else a default week of continuous schedule recording with motion and
-// alarm segments, the same for a camera at every run.
+// alarm segments up to the present, the same for a camera at every run.
 class CRecorder
 {
 public:
@@ -27,6 +28,11 @@ public:
     // Tags in [beginMs, endMs] whose name contains strName (empty: all), in time order.
     std::vector<calyxdesk::Simulation::RecordTag> Tags(int iCameraID, int64_t i64BeginMs, int64_t i64EndMs,
                                                        const std::string& strName);
+    // Tags inside any of the ranges [beginMs, endMs] (in begin order, not overlapping)
+    // whose name contains strName, each once, in time order.
+    std::vector<calyxdesk::Simulation::RecordTag> TagsInRanges(int iCameraID,
+                                                               const std::vector<std::pair<int64_t, int64_t>>& ranges,
+                                                               const std::string& strName);
     void InsertTag(int iCameraID, const calyxdesk::Simulation::RecordTag& tag);
     bool DeleteTag(int iCameraID, const calyxdesk::Simulation::RecordTag& tag);
     bool RenameTag(int iCameraID, const calyxdesk::Simulation::RecordTag& tag, const std::string& strName);
@@ -35,7 +41,8 @@ public:
                        const std::vector<calyxdesk::Simulation::RecordTag>& tags);
     void Reset();
 
-    // The default recording of a camera over the week before nowMs.
+    // The default recording of a camera over the week before nowMs; the hour that
+    // holds nowMs is recorded without a break up to nowMs.
     static std::vector<calyxdesk::Simulation::RecordSegment> DefaultWeek(int iCameraID, int64_t i64NowMs);
     static std::vector<calyxdesk::Simulation::RecordTag> DefaultTags(int iCameraID, int64_t i64NowMs);
 

@@ -9,6 +9,8 @@
 #include <corvel/GuidUtil.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace Retrova {
 
@@ -62,19 +64,51 @@ bool CSearchFileCamera::SearchRecordFiles(const SearchCameraRecordFilesParam& pa
     });
 }
 
+void CSearchFileCamera::UpdateEndIndexLocked() const
+{
+    if (m_u64IndexGeneration == FilesGenerationLocked())
+        return;
+    const auto& files = FilesLocked();
+    m_u64IndexGeneration = FilesGenerationLocked();
+    m_latestEndMs.clear();
+    m_latestEndMs.reserve(files.size());
+    m_bIndexed = true;
+    int64_t i64Latest = std::numeric_limits<int64_t>::min();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i > 0 && files[i]->GetFileBegTimeMs() < files[i - 1]->GetFileBegTimeMs())
+            m_bIndexed = false;
+        i64Latest = std::max(i64Latest, files[i]->GetFileEndTimeMs());
+        m_latestEndMs.push_back(i64Latest);
+    }
+}
+
 uint64_t CSearchFileCamera::CalculateTotalSizeByTime(int64_t i64Start, int64_t i64End) const
 {
     const int64_t startMs = i64Start * 1000;
     const int64_t endMs = i64End * 1000 + 999;
     uint64_t u64Total = 0;
     std::lock_guard<std::mutex> lock(FilesMutex());
-    for (const auto& pFile : FilesLocked()) {
-        const int64_t from = std::max(startMs, pFile->GetFileBegTimeMs());
-        const int64_t to = std::min(endMs, pFile->GetFileEndTimeMs());
-        const int64_t length = pFile->GetFileEndTimeMs() - pFile->GetFileBegTimeMs();
+    const auto& files = FilesLocked();
+    UpdateEndIndexLocked();
+    size_t first = 0;
+    size_t last = files.size();
+    if (m_bIndexed) {
+        // Before first every file ends by the start; from last on every file begins after the end.
+        first = size_t(std::upper_bound(m_latestEndMs.begin(), m_latestEndMs.end(), startMs) - m_latestEndMs.begin());
+        last = size_t(std::upper_bound(files.begin(), files.end(), endMs,
+                                       [](int64_t t, const std::unique_ptr<CPlaybackFile>& pFile) {
+                                           return t < pFile->GetFileBegTimeMs();
+                                       }) -
+                      files.begin());
+    }
+    for (size_t i = first; i < last; ++i) {
+        const CPlaybackFile& file = *files[i];
+        const int64_t from = std::max(startMs, file.GetFileBegTimeMs());
+        const int64_t to = std::min(endMs, file.GetFileEndTimeMs());
+        const int64_t length = file.GetFileEndTimeMs() - file.GetFileBegTimeMs();
         if (to <= from || length <= 0)
             continue;
-        u64Total += uint64_t(double(pFile->GetFileSize()) * double(to - from) / double(length));
+        u64Total += uint64_t(double(file.GetFileSize()) * double(to - from) / double(length));
     }
     return u64Total;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Retrova {
 
@@ -26,6 +27,14 @@ public:
     void FreeSession();
 
 private:
+    // The files in begin order and, for each, the latest end of it and those
+    // before: the files of a range are found by two binary searches.
+    void UpdateEndIndexLocked() const;
+
+    mutable std::vector<int64_t> m_latestEndMs;
+    mutable uint64_t m_u64IndexGeneration = ~uint64_t(0);
+    mutable bool m_bIndexed = false; // false: files not in begin order, each is looked at
+
     mutable std::mutex m_sessionMutex;
     std::string m_strSession;
 };

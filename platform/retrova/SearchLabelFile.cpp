@@ -25,6 +25,8 @@ RecordFileInfo TagInfo(int iCameraID, const RecordTag& tag)
     return info;
 }
 
+constexpr size_t kRangesPerPage = 50;
+
 RecordTag TagOf(const CPlaybackFile& file)
 {
     return RecordTag{file.GetFileBegTimeMs(), file.GetFileName()};
@@ -47,28 +49,34 @@ bool CSearchLabelFile::SearchLabelFiles(calyxdesk::ICamera* pCamera, const std::
         if (pFile)
             ranges.emplace_back(pFile->GetFileBegTimeMs(), pFile->GetFileEndTimeMs());
     }
+    // Overlapping or touching files are one range, so each tag is looked up once.
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<int64_t, int64_t>> merged;
+    for (const auto& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
     const calyxdesk::CameraStruct camera = pCamera->GetCameraStruct();
     {
         std::lock_guard<std::mutex> lock(m_cameraMutex);
         m_iCameraID = camera.iCameraID;
     }
     const int iCameraID = camera.iCameraID;
-    return StartSearch(camera, [iCameraID, ranges, strName](std::vector<std::unique_ptr<CPlaybackFile>>& found,
+    return StartSearch(camera, [iCameraID, merged, strName](std::vector<std::unique_ptr<CPlaybackFile>>& found,
                                                             const std::function<bool()>& interrupted) {
+        // One device answer per page of ranges.
         std::vector<RecordTag> tags;
-        for (const auto& range : ranges) {
+        for (size_t page = 0; page < merged.size(); page += kRangesPerPage) {
             if (interrupted())
                 return false;
-            for (const RecordTag& tag : CRecorder::Instance().Tags(iCameraID, range.first, range.second, strName)) {
-                const bool bKnown = std::any_of(tags.begin(), tags.end(), [&](const RecordTag& t) {
-                    return t.i64TimeMs == tag.i64TimeMs && t.strName == tag.strName;
-                });
-                if (!bKnown)
-                    tags.push_back(tag);
-            }
+            const size_t end = std::min(merged.size(), page + kRangesPerPage);
+            const std::vector<std::pair<int64_t, int64_t>> pageRanges(merged.begin() + long(page),
+                                                                      merged.begin() + long(end));
+            for (RecordTag& tag : CRecorder::Instance().TagsInRanges(iCameraID, pageRanges, strName))
+                tags.push_back(std::move(tag));
         }
-        std::stable_sort(tags.begin(), tags.end(),
-                         [](const RecordTag& a, const RecordTag& b) { return a.i64TimeMs < b.i64TimeMs; });
         for (const RecordTag& tag : tags)
             found.emplace_back(new CLabelFile(TagInfo(iCameraID, tag)));
         return true;

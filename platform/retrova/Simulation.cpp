@@ -26,6 +26,11 @@ struct SimulationAccess
         std::lock_guard<std::mutex> lock(pPlayback->m_mutex);
         return pPlayback->m_lastStart;
     }
+    static std::pair<int, std::vector<uint8_t>> EagleEyeSwitch(const CBasePlayback* pPlayback)
+    {
+        std::lock_guard<std::mutex> lock(pPlayback->m_mutex);
+        return {pPlayback->m_iEagleEyeCommand, pPlayback->m_eagleEyeSwitch};
+    }
     static void Deliver(CBasePlayback* pPlayback, int iCode, int iErrorModule, int iErrorCode)
     {
         PlaybackNotifyInfo info;
@@ -237,6 +242,15 @@ int64_t LastFrameTimeMs(const CBasePlayback* pPlayback)
 PlaybackParam LastStartParam(const CBasePlayback* pPlayback)
 {
     return pPlayback ? SimulationAccess::LastStart(pPlayback) : PlaybackParam();
+}
+
+std::vector<uint8_t> LastEagleEyeSwitch(const CBasePlayback* pPlayback, int* pCommand)
+{
+    const std::pair<int, std::vector<uint8_t>> last =
+        pPlayback ? SimulationAccess::EagleEyeSwitch(pPlayback) : std::pair<int, std::vector<uint8_t>>();
+    if (pCommand)
+        *pCommand = last.first;
+    return last.second;
 }
 
 uint64_t FramesShown(const CBasePlayback* pPlayback)

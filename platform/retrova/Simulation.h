@@ -63,6 +63,9 @@ uint64_t ThermometryCallbacks(const CBasePlayback* pPlayback);
 int64_t LastFrameTimeMs(const CBasePlayback* pPlayback); // -1 before the first frame
 // The last start request the object was given (forward or reverse), also one refused for its time or files.
 PlaybackParam LastStartParam(const CBasePlayback* pPlayback);
+// The bytes of the last eagle-eye switch record the object was given (also a refused one)
+// and its command; empty before the first.
+std::vector<uint8_t> LastEagleEyeSwitch(const CBasePlayback* pPlayback, int* pCommand = nullptr);
 uint64_t FramesShown(const CBasePlayback* pPlayback);
 QImage LastFrame(const CBasePlayback* pPlayback);
 

@@ -4,6 +4,9 @@
 #include "LinkageAccessPoint.h"
 #include "LiveViewEventTip.h"
 #include "PTZ/OnScreenPtzController.h"
+#include "Playback/InstantPlaybackDisplayWnd.h"
+#include "Playback/PlaybackMenuManager.h"
+#include "Playback/PlaybackMenuParam.h"
 #include "PTZ/PTZControlWnd.h"
 #include "StreamKeyConfigWindow.h"
 #include "StreamPlayStateBar.h"
@@ -12,6 +15,7 @@
 #include <controller/LiveView/AlarmParam.h>
 #include <controller/LiveView/LiveViewControllerPlugin.h>
 #include <controller/LiveView/LiveViewDeviceCommands.h>
+#include <ui/LiveViewPlaybackPlugin.h>
 #include <controller/LiveView/StreamPlayWindowAlarmListener.h>
 #include <thermometry/ThermometricData.h>
 
@@ -24,11 +28,13 @@
 #include <calyxguitoolkit/WarningExDlg.h>
 #include <lumivue/LumivueTypes.h>
 #include <lumivue/PreviewICamera.h>
+#include <pavosdk/PavoSDK.h>
 #include <sonivar/PlayerTypes.h>
 #include <sonivar/Version.h>
 #include <tessarel/InformationMgr.h>
 #include <tessarel/PublicClientController.h>
 
+#include <QDateTime>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -100,7 +106,6 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
     , m_pControllerPlugin(pControllerPlugin)
     , m_pPlaybackPlugin(pPlaybackPlugin)
 {
-    Q_UNUSED(listPlaybackMenuIds)
     setObjectName(QLatin1String(kNotSelectedName));
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
@@ -150,6 +155,22 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
     m_pMenuMgr->CreateMenu(listToolbarItems);
     m_pMenuMgr->SetFireInfoChecked(true);
 
+    m_pPlaybackMenuMgr = new CPlaybackMenuManager(this);
+    m_pPlaybackMenuMgr->InitMenu(listPlaybackMenuIds);
+
+    if (m_bHasInstantPlayback) {
+        m_pPlaybackWnd = new CInstantPlaybackDisplayWnd(m_pPlaybackMenuMgr, this);
+        m_pPlaybackWnd->move(1, 1);
+        m_pPlaybackWnd->installEventFilter(this);
+        m_pPlaybackWnd->setMouseTracking(true);
+        m_pPlaybackWnd->hide();
+        m_pPlaybackWnd->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        m_pPlaybackWnd->stackUnder(m_pCloseBtn);
+        m_pPlaybackWnd->stackUnder(m_pStateBar);
+        m_pPlaybackWnd->stackUnder(m_pLiveViewEventTip);
+        m_pPlaybackWnd->stackUnder(m_pStreamKeyWindow);
+    }
+
     m_pLiveViewEventTip->raise();
     m_pStateBar->raise();
     m_pStreamKeyWindow->raise();
@@ -195,6 +216,8 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
             &CStreamPlayWindow::OnLiveManualThermometryCheckActionTriggered);
     connect(m_pMenuMgr, &CLiveViewMenuMgr::SignalDoorActionTriggered, this,
             &CStreamPlayWindow::OnDoorActionTriggered);
+    connect(m_pPlaybackMenuMgr, &CPlaybackMenuManager::SignalPlaybackMenuTriggered, this,
+            &CStreamPlayWindow::OnPlaybackMenu);
     connect(m_pCloseBtn, &QPushButton::clicked, this, &CStreamPlayWindow::OnCloseBtnClicked);
     connect(m_pTimeSliderBar, &CStreamPlayStateBarSupportTimeSlider::SignalToolButtonPressed, this,
             &CStreamPlayWindow::OnToolBarButtonPressed);
@@ -209,6 +232,25 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
             &CStreamPlayWindow::SignalRecordFinishFileState, Qt::QueuedConnection);
     connect(m_pThermometricData.get(), &CThermometricData::SignalRealRect, this, &CStreamPlayWindow::OnRealRects);
     connect(pController, &CLiveViewController::SignalCloseShow, this, &CStreamPlayWindow::OnCloseShow);
+    if (m_pPlaybackWnd) {
+        CInstantPlaybackDisplayWnd* pPlayback = m_pPlaybackWnd;
+        connect(pPlayback, &CInstantPlaybackDisplayWnd::SignalPlaybackStarted, this,
+                &CStreamPlayWindow::OnPlaybackStarted);
+        connect(pPlayback, &CInstantPlaybackDisplayWnd::SignalPlaybackStopped, this,
+                &CStreamPlayWindow::OnPlaybackStopped);
+        connect(pPlayback, &CInstantPlaybackDisplayWnd::SignalStartPlaybackFailed, this,
+                &CStreamPlayWindow::OnPlaybackFailed);
+        connect(pPlayback, &CInstantPlaybackDisplayWnd::SignalSoundChanged, this,
+                &CStreamPlayWindow::OnPlaybackSoundOpened);
+        connect(pPlayback, &CInstantPlaybackDisplayWnd::SignalSoundValueChanged, this,
+                &CStreamPlayWindow::OnPlaybackSoundValueChanged);
+        connect(pPlayback, &CInstantPlaybackDisplayWnd::SignalRecordChanged, this,
+                &CStreamPlayWindow::OnPlaybackRecord);
+        connect(pPlayback, &CInstantPlaybackDisplayWnd::SignalPlaySpeedChanged, this,
+                &CStreamPlayWindow::OnPlaybackSpeedChanged);
+        connect(pPlayback, &CInstantPlaybackDisplayWnd::SignalScaleTypeChanged, this,
+                &CStreamPlayWindow::OnPlaybackResolutionChanged);
+    }
     connect(CStreamPlayWindowAlarmListener::Instance(), &CStreamPlayWindowAlarmListener::SignalUpdateAlarmState, this,
             &CStreamPlayWindow::OnUpdateAlarmState);
     connect(pController, &CLiveViewController::SignalCustomPlayWindowToolBarChanged, this,
@@ -295,6 +337,8 @@ void CStreamPlayWindow::SetExtraAction(QAction* pAction)
 {
     if (m_pMenuMgr)
         m_pMenuMgr->SetExtraAction(pAction);
+    if (m_pPlaybackMenuMgr)
+        m_pPlaybackMenuMgr->SetExtraAction(pAction);
 }
 
 void CStreamPlayWindow::SetSelected(bool bSelected)
@@ -334,9 +378,10 @@ void CStreamPlayWindow::UpdateSelectionName()
     update();
 }
 
-void CStreamPlayWindow::GotoLiveView(bool /*bStopPlayback*/)
+void CStreamPlayWindow::GotoLiveView(bool bStopPlayback)
 {
-    // No playback window here: the live label is always the display.
+    if (bStopPlayback && m_pPlaybackWnd)
+        m_pPlaybackWnd->StopInstantPlayback();
     if (m_pController && !m_pController->IsPreview() && m_pInstantPlaybackCamera) {
         if (CPublicClientController::Instance()->CheckCameraOperRight(
                 kRightLiveView, m_pInstantPlaybackCamera->GetCameraID(), CameraName(m_pInstantPlaybackCamera), this,
@@ -349,11 +394,18 @@ void CStreamPlayWindow::GotoLiveView(bool /*bStopPlayback*/)
         m_pController->Preview()->Display(true);
     if (!m_pLiveViewEventTip->GetTip().isEmpty())
         m_pLiveViewEventTip->show();
+    if (m_pPlaybackWnd)
+        m_pPlaybackWnd->hide();
     m_pLiveViewWindow->show();
     m_pCurrentDisplay = m_pLiveViewWindow;
     m_pTimeSliderBar->SetMode(CStreamPlayStateBarSupportTimeSlider::LiveMode, false);
     SetRecordState(LiveCamera());
     m_pStateBar->RemoveState(CStreamPlayStateBar::Playback);
+    if (m_pOnScreenPtz) {
+        QCursor cursor = this->cursor();
+        m_pOnScreenPtz->UpdateCursor(m_pLiveViewWindow->mapFromGlobal(QCursor::pos()), cursor);
+        setCursor(cursor);
+    }
     emit SignalPlayTypeChanged(false);
     const bool bSound = m_pController && m_pController->Preview() && m_pController->Preview()->IsOpenSound();
     if (bSound)
@@ -361,6 +413,58 @@ void CStreamPlayWindow::GotoLiveView(bool /*bStopPlayback*/)
     else
         m_pStateBar->RemoveState(CStreamPlayStateBar::Sound);
 }
+
+void CStreamPlayWindow::GotoPlayback()
+{
+    if (!m_pPlaybackWnd)
+        return;
+    // The live stream goes on, undrawn, so going back is immediate.
+    if (m_pController && m_pController->Preview())
+        m_pController->Preview()->Display(false);
+    if (!m_pLiveViewEventTip->GetTip().isEmpty())
+        m_pLiveViewEventTip->hide();
+    m_pLiveViewWindow->hide();
+    m_pPlaybackWnd->show();
+    m_pCurrentDisplay = m_pPlaybackWnd;
+    m_pStateBar->RemoveState(CStreamPlayStateBar::ScheduleRecord);
+    m_pStateBar->RemoveState(CStreamPlayStateBar::Sound);
+    m_pStateBar->AddState(CStreamPlayStateBar::Playback);
+    m_pStateBar->SetPlaybackSpeed(m_pPlaybackWnd->GetPlaybackSpeed());
+    setCursor(Qt::ArrowCursor);
+    emit SignalPlayTypeChanged(true);
+}
+
+bool CStreamPlayWindow::IsPlaybackCurrent() const
+{
+    return m_pPlaybackWnd && m_pCurrentDisplay == m_pPlaybackWnd;
+}
+
+void CStreamPlayWindow::OnPlaybackStarted() { GotoPlayback(); }
+
+void CStreamPlayWindow::OnPlaybackStopped() {}
+
+void CStreamPlayWindow::OnPlaybackFailed() { GotoLiveView(true); }
+
+void CStreamPlayWindow::OnPlaybackSoundOpened(bool bOpened)
+{
+    if (bOpened)
+        m_pStateBar->AddState(CStreamPlayStateBar::Sound);
+    else
+        m_pStateBar->RemoveState(CStreamPlayStateBar::Sound);
+    emit SignalUpdatePlaybackSoundState();
+}
+
+void CStreamPlayWindow::OnPlaybackSoundValueChanged(unsigned int /*uValue*/) { emit SignalUpdatePlaybackSoundState(); }
+
+void CStreamPlayWindow::OnPlaybackRecord(bool /*bRecord*/) { SetRecordState(LiveCamera()); }
+
+void CStreamPlayWindow::OnPlaybackSpeedChanged(int /*iSpeed*/)
+{
+    if (IsPlaybackCurrent())
+        m_pStateBar->SetPlaybackSpeed(m_pPlaybackWnd->GetPlaybackSpeed());
+}
+
+void CStreamPlayWindow::OnPlaybackResolutionChanged() { UpdateDisplayGeometry(false, true); }
 
 bool CStreamPlayWindow::StopVoiceTalk()
 {
@@ -408,7 +512,7 @@ void CStreamPlayWindow::PlaceTimeSliderBar(int iHeight)
 void CStreamPlayWindow::OnChangedToolBarHeight(int iHeight)
 {
     PlaceTimeSliderBar(iHeight);
-    if (m_pController && m_pController->IsPreview() && underMouse())
+    if (((m_pController && m_pController->IsPreview()) || IsPlaybackCurrent()) && underMouse())
         ApplyHoverControls();
 }
 
@@ -423,25 +527,35 @@ void CStreamPlayWindow::resizeEvent(QResizeEvent* pEvent)
     UpdateDisplayGeometry(true, true);
 }
 
-void CStreamPlayWindow::UpdateDisplayGeometry(bool bLive, bool /*bPlayback*/)
+void CStreamPlayWindow::UpdateDisplayGeometry(bool bLive, bool bPlayback)
 {
     const int W = width() - 2;
     const int H = height() - 2;
     int a = 0;
     int b = 0;
+    int c = 0;
+    int d = 0;
     switch (m_iDisplayRatioMode) {
     case 1:
-        a = 4;
-        b = 3;
+        a = c = 4;
+        b = d = 3;
         break;
     case 2:
-        a = 16;
-        b = 9;
+        a = c = 16;
+        b = d = 9;
         break;
     case 3:
-        // The live label is the only display here: its picture decides.
-        if (!m_pController || !m_pController->Preview() || !m_pController->Preview()->GetPictureSize(a, b))
+        // The current display's own picture decides; the other area has no ratio.
+        if (IsPlaybackCurrent()) {
+            unsigned int uWidth = 0;
+            unsigned int uHeight = 0;
+            if (!m_pPlaybackWnd->GetPictureSize(&uWidth, &uHeight))
+                return;
+            c = int(uWidth);
+            d = int(uHeight);
+        } else if (!m_pController || !m_pController->Preview() || !m_pController->Preview()->GetPictureSize(a, b)) {
             return;
+        }
         break;
     default:
         break;
@@ -468,7 +582,20 @@ void CStreamPlayWindow::UpdateDisplayGeometry(bool bLive, bool /*bPlayback*/)
             m_pThermometricData->SetSize(m_rectDisplay.width(), m_rectDisplay.height());
         UpdateOnScreenRects();
     }
-    // The playback display area is laid out here once the tile has a playback window.
+    if (bPlayback && m_pPlaybackWnd) {
+        int w = W;
+        int h = H;
+        if (c > 0 && d > 0) {
+            w = H * c / d;
+            if (w >= W) {
+                w = W;
+                h = W * d / c;
+            }
+        }
+        m_pPlaybackWnd->setGeometry((W - w) / 2 + 1, (H - h) / 2 + 1, qMax(0, w), qMax(0, h));
+        if (m_pThermometricData)
+            m_pThermometricData->SetSize(w, h);
+    }
 }
 
 void CStreamPlayWindow::UpdateOnScreenRects()
@@ -500,7 +627,9 @@ void CStreamPlayWindow::OnToolBarButtonPressed() { SetSelected(true); }
 void CStreamPlayWindow::OnChangedCustomPlayWindowToolBar(const ToolbarStruct& struToolbar)
 {
     m_pTimeSliderBar->SetToolbarConfig(struToolbar);
-    m_pTimeSliderBar->SetMode(CStreamPlayStateBarSupportTimeSlider::LiveMode, false);
+    m_pTimeSliderBar->SetMode(IsPlaybackCurrent() ? CStreamPlayStateBarSupportTimeSlider::PlaybackMode
+                                                  : CStreamPlayStateBarSupportTimeSlider::LiveMode,
+                              false);
 }
 
 void CStreamPlayWindow::paintEvent(QPaintEvent* pEvent)
@@ -649,6 +778,8 @@ bool CStreamPlayWindow::HandleEncryptedStream(calyxdesk::ICamera* pCamera)
 
 void CStreamPlayWindow::SetLiveViewStartState(calyxdesk::ICamera* pCamera)
 {
+    if (IsPlaybackCurrent())
+        GotoLiveView(false);
     m_pLiveViewEventTip->ClearTip();
     if (underMouse())
         ApplyHoverControls();
@@ -705,6 +836,10 @@ void CStreamPlayWindow::SetLiveViewStoppedState(calyxdesk::ICamera* /*pCamera*/)
         m_pStreamKeyWindow->hide();
     if (!m_pController->GetPreviewCamera())
         m_pLiveViewWindow->setUpdatesEnabled(true);
+    if (IsPlaybackCurrent()) {
+        m_pTimeSliderBar->SetMode(CStreamPlayStateBarSupportTimeSlider::LiveMode, false);
+        GotoLiveView(true);
+    }
     update();
     if (m_pOnScreenPtz)
         m_pOnScreenPtz->SetOnScreenMode(COnScreenPtzController::ModeNone, true);
@@ -733,6 +868,14 @@ void CStreamPlayWindow::SetRecordState(calyxdesk::ICamera* /*pCamera*/)
         return;
     if (!m_pController->IsPreview()) {
         m_pStateBar->RemoveState(CStreamPlayStateBar::ScheduleRecord);
+        return;
+    }
+    if (IsPlaybackCurrent()) {
+        // In playback the mark is the clip being cut from the recording.
+        if (m_pPlaybackWnd->IsClips())
+            m_pStateBar->AddState(CStreamPlayStateBar::ManualRecord);
+        else
+            m_pStateBar->RemoveState(CStreamPlayStateBar::ScheduleRecord);
         return;
     }
     switch (m_pController->GetRecordType()) {
@@ -1168,7 +1311,13 @@ void CStreamPlayWindow::OnLiveManualThermometryCheckActionTriggered(
 
 void CStreamPlayWindow::OnShowMenu(const QPoint& ptShow)
 {
-    if (!m_pMenuMgr || m_pStreamKeyWindow->isVisible() || !IsLiveViewStreaming())
+    if (!m_pMenuMgr || !m_pPlaybackMenuMgr || m_pStreamKeyWindow->isVisible())
+        return;
+    if (IsPlaybackCurrent()) {
+        m_pPlaybackMenuMgr->Exec(mapToGlobal(ptShow));
+        return;
+    }
+    if (!IsLiveViewStreaming())
         return;
     m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::FishEyeExpansionAction, true);
     m_pMenuMgr->SetActionVisible(CLiveViewMenuMgr::BallLinkageAction, true);
@@ -1225,16 +1374,47 @@ void CStreamPlayWindow::StopPreview()
     m_mapRealRects.clear();
 }
 
+void CStreamPlayWindow::OnPlaybackMenu(const PlaybackMenuParam& struParam)
+{
+    if (!m_pPlaybackMenuMgr || !m_pPlaybackMenuMgr->GetAction(struParam.iActionId))
+        return;
+    // The other entries are the playback window's own.
+    if (struParam.iActionId == CPlaybackMenuManager::PreviewAction)
+        GotoLiveView(true);
+}
+
 bool CStreamPlayWindow::StartPlayback()
 {
     if (!m_pController)
         return false;
+    PlaybackRange range;
+    if (m_pPlaybackPlugin) {
+        range = RangeFromPlugin(m_pPlaybackPlugin->GetStartTime(), m_pPlaybackPlugin->GetEndTime(),
+                                m_pPlaybackPlugin->GetPlayTime(), m_iSecondsOffset);
+    } else {
+        calyxdesk::ICamera* pLive = LiveCamera();
+        if (!pLive)
+            return false;
+        QDateTime dtEnd = QDateTime::currentDateTime();
+        PAVO_TIME struTime{};
+        uint32_t dwReturned = 0;
+        if (PAVO_GetDVRConfig(pLive->GetLoginID(), PAVO_GET_TIMECFG, -1, &struTime, sizeof(struTime), &dwReturned)) {
+            const QDateTime dtDevice(QDate(int(struTime.dwYear), int(struTime.dwMonth), int(struTime.dwDay)),
+                                     QTime(int(struTime.dwHour), int(struTime.dwMinute), int(struTime.dwSecond)));
+            // A device time that is no date leaves the local time.
+            if (dtDevice.isValid())
+                dtEnd = dtDevice;
+        }
+        range = RangeUpTo(dtEnd.toSecsSinceEpoch(), m_iSecondsOffset);
+    }
     calyxdesk::ICamera* pCamera = LiveCamera() ? LiveCamera() : m_pInstantPlaybackCamera;
-    if (!pCamera)
+    if (!pCamera || !m_pPlaybackWnd)
         return false;
-    // The playback display window comes with the playback side. Until then no playback
-    // starts, so neither the range (RangeFromPlugin, RangeUpTo) nor the device's time is read.
-    return false;
+    if (!m_pPlaybackWnd->StartInstantPlayback(pCamera, range.i64Start, range.i64End, range.i64Play))
+        return false;
+    m_pTimeSliderBar->SetTimeRange(QDateTime::fromSecsSinceEpoch(range.i64Start).date(),
+                                   QDateTime::fromSecsSinceEpoch(range.i64End).date());
+    return true;
 }
 
 // ---- eagle eye ------------------------------------------------------------------

@@ -39,6 +39,9 @@ namespace CalyxPlayWindow {
 
 class CLiveViewControllerPlugin;
 class CEagleEyeView;
+class CInstantPlaybackDisplayWnd;
+class CPlaybackMenuManager;
+struct PlaybackMenuParam;
 class COnScreenPtzController;
 class CLiveViewPlaybackPlugin;
 class CStreamKeyConfigWindow;
@@ -46,7 +49,9 @@ class CStreamPlayStateBarSupportTimeSlider;
 
 // One video tile: the live video of one camera in a child label, with the
 // tile's menu, state bar, event tip, hover bar and stream-key window. Every
-// stream operation goes through the tile's live-view controller.
+// live stream operation goes through the tile's live-view controller. A tile
+// offering instant playback switches in place to a playback window of the
+// same camera's recordings, with its own playback menu.
 class CStreamPlayWindow : public QFrame
 {
     Q_OBJECT
@@ -94,6 +99,7 @@ public:
     void SetSelected(bool bSelected);
     bool IsSelected() const { return m_bSelected; }
     void GotoLiveView(bool bStopPlayback);
+    void GotoPlayback();
     bool StopVoiceTalk();
 
     // Actions.
@@ -123,6 +129,10 @@ public:
     const float* EagleTransform() const;
     CLiveViewController* Controller() const { return m_pController.get(); }
     CLiveViewMenuMgr* MenuMgr() const { return m_pMenuMgr; }
+    CPlaybackMenuManager* PlaybackMenuMgr() const { return m_pPlaybackMenuMgr; }
+    // Null for a tile without instant playback.
+    CInstantPlaybackDisplayWnd* PlaybackWindow() const { return m_pPlaybackWnd; }
+    bool IsPlaybackCurrent() const;
     CStreamPlayStateBar* StateBar() const { return m_pStateBar; }
     CLiveViewEventTip* EventTip() const { return m_pLiveViewEventTip; }
     CStreamKeyConfigWindow* StreamKeyWindow() const { return m_pStreamKeyWindow; }
@@ -167,6 +177,7 @@ public slots:
     void OnLiveViewCheckActionTriggered(CLiveViewMenuMgr::CheckActionType enumActionType, bool bChecked);
     void OnLiveManualThermometryCheckActionTriggered(CLiveViewMenuMgr::ManualThermomrtryActionType enumActionType,
                                                      bool bChecked);
+    void OnPlaybackMenu(const CalyxPlayWindow::PlaybackMenuParam& struParam);
     void OnGetOtherStatus();
     void OnShowMenu(const QPoint& ptShow);
     void OnEagleControl(int iCommand, int iSpeed);
@@ -196,6 +207,14 @@ public slots:
     void OnToolBarButtonPressed();
     void OnChangedToolBarHeight(int iHeight);
     void OnChangedCustomPlayWindowToolBar(const CalyxPlayWindow::ToolbarStruct& struToolbar);
+    void OnPlaybackStarted();
+    void OnPlaybackStopped();
+    void OnPlaybackFailed();
+    void OnPlaybackSoundOpened(bool bOpened);
+    void OnPlaybackSoundValueChanged(unsigned int uValue);
+    void OnPlaybackRecord(bool bRecord);
+    void OnPlaybackSpeedChanged(int iSpeed);
+    void OnPlaybackResolutionChanged();
 
 protected:
     bool event(QEvent* pEvent) override;
@@ -301,6 +320,8 @@ private:
     QLabel* m_pLiveViewWindow = nullptr;
     QPushButton* m_pCloseBtn = nullptr;
     CLiveViewMenuMgr* m_pMenuMgr = nullptr;
+    CPlaybackMenuManager* m_pPlaybackMenuMgr = nullptr;
+    CInstantPlaybackDisplayWnd* m_pPlaybackWnd = nullptr;
     CStreamPlayStateBarSupportTimeSlider* m_pTimeSliderBar = nullptr;
     QWidget* m_pCurrentDisplay = nullptr;
     std::unique_ptr<CThermometricData> m_pThermometricData;

@@ -3,6 +3,8 @@
 
 #include "EagleEyeView.h"
 #include "PTZ/OnScreenPtzController.h"
+#include "Playback/DigitalZoomDelegate.h"
+#include "Playback/InstantPlaybackDisplayWnd.h"
 #include "StreamPlayStateBar.h"
 #include "StreamPlayStateBarSupportTimeSlider.h"
 
@@ -107,7 +109,7 @@ bool CStreamPlayWindow::event(QEvent* pEvent)
 {
     switch (pEvent->type()) {
     case QEvent::Enter:
-        if (m_pController && m_pController->IsPreview()) {
+        if ((m_pController && m_pController->IsPreview()) || IsPlaybackCurrent()) {
             PlaceTimeSliderBar(m_pTimeSliderBar->GetBarHeight());
             ApplyHoverControls();
         }
@@ -166,8 +168,11 @@ void CStreamPlayWindow::mousePressEvent(QMouseEvent* pEvent)
         bPressGiven = true;
     };
     const int iMode = OnScreenMode();
-    if (iMode != COnScreenPtzController::ModeNone && IsLiveLabelCurrent()) {
-        if (bLeft) {
+    // A playback window drawing its zoom box keeps the press from the drag and the read-out.
+    const bool bPlaybackDrawing =
+        IsPlaybackCurrent() && m_pPlaybackWnd->IsDrawOpened(CDigitalZoomDelegate::kDrawTypeDigitalZoom);
+    if ((iMode != COnScreenPtzController::ModeNone && IsLiveLabelCurrent()) || bPlaybackDrawing) {
+        if (bLeft && IsLiveLabelCurrent()) {
             givePress();
             // Rubber bands are drawn over the frames while the drag lasts.
             if (iMode == COnScreenPtzController::ModeDigitalZoom || iMode == COnScreenPtzController::Mode3DPosition)

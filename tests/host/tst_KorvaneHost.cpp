@@ -4,6 +4,7 @@
 
 #include <mediakit/StampReader.h>
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
 #include <map>
@@ -30,6 +31,26 @@ void WriteFile(const QString& strPath, const QByteArray& content)
 constexpr int64_t kNowToleranceMs = 5000;
 // File times come from the kernel's coarse clock, which may lag the wall clock by a tick.
 constexpr int64_t kFileClockSlackMs = 20;
+// The zone of the default site's panel 1234 the reports below are on: cameras 1 to 3 of
+// alarm-host devices (live) and the recorder camera 4 (its recordings) have its tiles.
+constexpr int kPlaybackCamera = 4;
+constexpr int kPlaybackTile = 4;
+constexpr int64_t kSecondsBefore = 30;
+constexpr int64_t kSecondsAfter = 5;
+
+int64_t WrittenMs(const QString& strPath)
+{
+    return QFileInfo(strPath).lastModified().toMSecsSinceEpoch();
+}
+
+// Whether the stamp lies in the playback window of an alarm raised between the two
+// instants (ms): from 30 s before the earliest to 5 s after the latest.
+bool InAlarmWindow(const MediaKit::StampInfo& stamp, int64_t i64EarliestMs, int64_t i64LatestMs)
+{
+    // The alarm's time has whole seconds.
+    const int64_t i64AlarmFloorMs = i64EarliestMs / 1000 * 1000;
+    return stamp.i64Ms >= i64AlarmFloorMs - kSecondsBefore * 1000 && stamp.i64Ms <= i64LatestMs + kSecondsAfter * 1000;
+}
 
 } // namespace
 
@@ -54,7 +75,7 @@ private slots:
 
     // A report on a zone of the default site with alarm-host cameras (1 to 3)
     // and one recorder camera (4) linked to it.
-    void opensThePreviewOfTheNewestRowLive()
+    void opensThePreviewOfTheNewestRow()
     {
         QTemporaryDir dir;
         const QString strReplay = dir.filePath(QStringLiteral("zone.cid"));
@@ -63,6 +84,7 @@ private slots:
         replay.write("123418181201002B\n");
         replay.close();
         const QString strShot = dir.filePath(QStringLiteral("preview.png"));
+        const int64_t i64StartMs = QDateTime::currentMSecsSinceEpoch();
         const HostRun run = Host({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--replay"), strReplay,
                                   QStringLiteral("--replay-interval"), QStringLiteral("10"),
                                   QStringLiteral("--quit-when-idle"), QStringLiteral("--open-preview"),
@@ -79,15 +101,72 @@ private slots:
         const std::vector<MediaKit::StampInfo> stamps = MediaKit::CStampReader::Read(shot);
         std::set<int> cameras;
         for (const MediaKit::StampInfo& stamp : stamps) {
+            // The recorder camera's tile plays the alarm back (its playback mark may hide its stamp).
+            if (stamp.iCameraID == kPlaybackCamera) {
+                QVERIFY(InAlarmWindow(stamp, i64StartMs, i64ShotMs));
+                continue;
+            }
             cameras.insert(stamp.iCameraID);
             // Painted shortly before the screenshot was written.
             QVERIFY2(stamp.i64Ms <= i64ShotMs + kFileClockSlackMs && i64ShotMs - stamp.i64Ms <= kNowToleranceMs,
                      qPrintable(QString::number(i64ShotMs - stamp.i64Ms)));
         }
-        QVERIFY(!cameras.empty());
-        for (int iCamera : cameras)
-            QVERIFY2(iCamera >= 1 && iCamera <= 3, qPrintable(QString::number(iCamera)));
         QCOMPARE(cameras, (std::set<int>{1, 2, 3}));
+    }
+
+    // An alarm now on a zone with cameras of both kinds: the preview shows the
+    // alarm-host cameras live and plays the recorder camera's recording from 30 s
+    // before the alarm, and that recording runs on.
+    void previewShowsLiveAndRecordedTiles()
+    {
+        QTemporaryDir dir;
+        const QString strReplay = dir.filePath(QStringLiteral("zone.cid"));
+        WriteFile(strReplay, "123418181201002B\n");
+        const QString strShot = dir.filePath(QStringLiteral("preview.png"));
+        const QStringList playShots = {dir.filePath(QStringLiteral("play1.png")),
+                                       dir.filePath(QStringLiteral("play2.png"))};
+        const QString strSurface =
+            QStringLiteral("CAlarmHostPreview/CStreamPlayWindow#%1/LumivueVideoSurface").arg(kPlaybackTile);
+        const QString strScript = dir.filePath(QStringLiteral("steps.txt"));
+        WriteFile(strScript, QStringLiteral("open-preview 0\n"
+                                            "wait 1500\n"
+                                            "screenshot %1 CAlarmHostPreview\n"
+                                            "# the playback tile's video, without the marks over its top edge\n"
+                                            "screenshot %2 %4\n"
+                                            "wait 1500\n"
+                                            "screenshot %3 %4\n")
+                                 .arg(strShot, playShots[0], playShots[1], strSurface)
+                                 .toUtf8());
+        const int64_t i64StartMs = QDateTime::currentMSecsSinceEpoch();
+        const HostRun run = Host({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--replay"), strReplay,
+                                  QStringLiteral("--replay-interval"), QStringLiteral("10"),
+                                  QStringLiteral("--quit-when-idle"), QStringLiteral("--script"), strScript});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr));
+
+        const int64_t i64ShotMs = WrittenMs(strShot);
+        std::set<int> live;
+        for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(QImage(strShot))) {
+            if (stamp.iCameraID == kPlaybackCamera)
+                continue;
+            live.insert(stamp.iCameraID);
+            QVERIFY2(std::abs(i64ShotMs - stamp.i64Ms) <= 2000, qPrintable(QString::number(i64ShotMs - stamp.i64Ms)));
+        }
+        QCOMPARE(live, (std::set<int>{1, 2, 3}));
+
+        std::vector<int64_t> played;
+        for (const QString& strPlayShot : playShots) {
+            const std::vector<MediaKit::StampInfo> stamps = MediaKit::CStampReader::Read(QImage(strPlayShot));
+            QVERIFY2(stamps.size() == 1, qPrintable(strPlayShot));
+            QCOMPARE(stamps.front().iCameraID, kPlaybackCamera);
+            QVERIFY2(InAlarmWindow(stamps.front(), i64StartMs, i64ShotMs),
+                     qPrintable(QString::number(i64ShotMs - stamps.front().i64Ms)));
+            played.push_back(stamps.front().i64Ms);
+        }
+        // The recording runs on between the two pictures, at about the wall clock's pace.
+        const int64_t i64Wall = WrittenMs(playShots[1]) - WrittenMs(playShots[0]);
+        const int64_t i64Played = played[1] - played[0];
+        QVERIFY2(i64Played > 0 && std::abs(i64Played - i64Wall) <= 1000,
+                 qPrintable(QStringLiteral("%1 ms played in %2 ms").arg(i64Played).arg(i64Wall)));
     }
 
     // The script opens the newest row's preview, unticks the alarm category

@@ -3,6 +3,7 @@
 #include "listener/CIDAlarmInfoEventTesting.h"
 #include "listener/KorvaneListener.h"
 
+#include <SiteBuilder.h>
 #include <calyxdesk/Simulation.h>
 #include <corvel/Simulation.h>
 #include <tessarel/PublicClientController.h>
@@ -17,9 +18,6 @@ using namespace KorvanePlugin;
 namespace Sim = Tessarel::Simulation;
 
 namespace {
-
-const char kSite[] = R"({ "alarmHosts": [ { "account": "1234", "guid": "{HOST-1}", "name": "Panel",
-                                          "address": "192.0.2.11", "zones": 4 } ] })";
 
 Tessarel::ClientAlarmEventData CIDAlarm(const std::string& strCode = "1103")
 {
@@ -97,7 +95,7 @@ private slots:
 
 void TestKorvaneListener::initTestCase()
 {
-    QVERIFY(Sim::LoadSite(QByteArray(kSite)));
+    QVERIFY(CSiteBuilder().AlarmHost("1234", "{HOST-1}", 4, "Panel", "192.0.2.11").Load());
     CKorvaneListener::Instance();
 }
 

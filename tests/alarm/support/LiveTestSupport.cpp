@@ -2,24 +2,18 @@
 
 #include "logical/Log/KorvaneLog.h"
 
+#include <SiteBuilder.h>
 #include <tessarel/Simulation.h>
 
 namespace LiveTest {
 
-namespace {
-
-// Zone 2 (region 1) of the host has a camera; the others have none.
-const char kSite[] = R"({
-  "alarmHosts": [ { "account": "1234", "guid": "{HOST-1}", "name": "Warehouse Panel",
-                    "address": "192.0.2.11", "zones": 4 } ],
-  "cameras": [ { "id": 1, "name": "Bay", "deviceCategory": 101, "deviceGuid": "{NVR-1}",
-                 "deviceName": "NVR", "channel": 1, "links": [ { "alarmHost": "1234", "region": 1 } ] } ] })";
-
-} // namespace
-
 bool Start(KorvaneTest::CAlarmDbFixture& db)
 {
-    if (!Tessarel::Simulation::LoadSite(QByteArray(kSite)))
+    // Zone 2 (region 1) of the host has a camera; the others have none.
+    CSiteBuilder site;
+    site.AlarmHost("1234", kHostGUID, 4, "Warehouse Panel", "192.0.2.11")
+        .Camera(1, "Bay", 101).OnDevice("{NVR-1}", 1).DeviceName("NVR").LinkedTo("1234", 1);
+    if (!site.Load())
         return false;
     Tessarel::Simulation::SetWidgetsShown(false);
     if (!db.Create())

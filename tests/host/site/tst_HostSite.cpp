@@ -1,5 +1,6 @@
 // The site file korvane-host reads: what it accepts, and a clear word for what it does not.
 
+#include <SiteBuilder.h>
 #include <calyxdesk/ICamera.h>
 #include <calyxdesk/Simulation.h>
 #include <tessarel/PublicClientController.h>
@@ -23,6 +24,13 @@ QByteArray Site(const char* pszHost, const char* pszCamera)
                                 "cameras": [ { "id": 1 %2 } ] })")
         .arg(QLatin1String(pszHost), QLatin1String(pszCamera))
         .toUtf8();
+}
+
+CSiteBuilder OneHostAndCamera()
+{
+    CSiteBuilder site;
+    site.AlarmHost("1234", "{A}", 4).Camera(1);
+    return site;
 }
 
 int64_t Ms(const char* pszUtc)
@@ -168,12 +176,12 @@ void TestHostSite::badSitesAreRefusedByName()
 void TestHostSite::cameraMediaIsRead()
 {
     QString strError;
-    const QByteArray json = Site("", R"(, "width": 1920, "height": 1080, "fps": 30, "ptz": true, "thermal": true,
-        "url": "rtsp://viewer:pw@192.0.2.5/live", "stamp": true,
-        "recordings": [ { "begin": "2026-01-05T08:00:00Z", "end": "2026-01-05T09:30:00", "type": 2 },
-                        { "begin": "2026-01-05T10:00:00", "end": "2026-01-05T10:00:01" } ],
-        "tags": [ { "time": "2026-01-05T08:15:00", "name": "Van arrives" } ])");
-    QVERIFY2(Sim::LoadSite(json, &strError), qPrintable(strError));
+    CSiteBuilder site = OneHostAndCamera();
+    site.Size(1920, 1080).Fps(30).Ptz().Thermal().Url("rtsp://viewer:pw@192.0.2.5/live").Stamp()
+        .Recording("2026-01-05T08:00:00Z", "2026-01-05T09:30:00", 2)
+        .Recording("2026-01-05T10:00:00", "2026-01-05T10:00:01")
+        .Tag("2026-01-05T08:15:00", "Van arrives");
+    QVERIFY2(site.Load(&strError), qPrintable(strError));
     const calyxdesk::Simulation::CSimCamera* pCamera = Sim::FindCamera(1);
     QVERIFY(pCamera);
     const CameraMedia media = pCamera->Media();
@@ -194,9 +202,9 @@ void TestHostSite::cameraMediaIsRead()
     QCOMPARE(media.tags[0].strName, std::string("Van arrives"));
 
     // Nothing given: the defaults, and the recorder makes its own week.
-    QVERIFY(Sim::LoadSite(Site("", R"(, "recordings": [])")));
+    QVERIFY(OneHostAndCamera().NoRecordings().Load());
     QVERIFY(Sim::FindCamera(1)->Media().bRecordingsGiven);
-    QVERIFY(Sim::LoadSite(Site("", "")));
+    QVERIFY(OneHostAndCamera().Load());
     const CameraMedia plain = Sim::FindCamera(1)->Media();
     QCOMPARE(plain.iWidth, 1280);
     QCOMPARE(plain.iHeight, 720);

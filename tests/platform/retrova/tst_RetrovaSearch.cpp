@@ -15,6 +15,11 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 using namespace RetrovaTest;
 using calyxdesk::Simulation::RecordSegment;
 using calyxdesk::Simulation::RecordTag;
@@ -105,6 +110,44 @@ private slots:
         search.SyncUnregisterObserver(&observer);
     }
 
+    // Files that overlap, one inside another: a range finds every file it touches.
+    void sizeByTimeOverOverlappingFiles_data()
+    {
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("end");
+        QTest::addColumn<quint64>("expected"); // 512 bytes a millisecond of each file in the range
+        QTest::newRow("after a long file's end, inside a later one") << qint64(650) << qint64(660)
+                                                                      << quint64(512) * 10999;
+        QTest::newRow("inside a file inside another") << qint64(150) << qint64(150) << quint64(512) * 1998;
+        QTest::newRow("inside a long file, past a short one") << qint64(250) << qint64(250) << quint64(512) * 999;
+        QTest::newRow("everything") << qint64(0) << qint64(1100) << quint64(512) * 1400000;
+        QTest::newRow("between files") << qint64(950) << qint64(990) << quint64(0);
+        QTest::newRow("the last file's end") << qint64(1100) << qint64(1200) << quint64(0);
+    }
+
+    void sizeByTimeOverOverlappingFiles()
+    {
+        QFETCH(qint64, start);
+        QFETCH(qint64, end);
+        QFETCH(quint64, expected);
+        const auto ms = [](int64_t s) { return (kT0 + s) * 1000; };
+        Retrova::Simulation::SetRecordings(kCamera, {{ms(0), ms(600), 0},
+                                                     {ms(100), ms(200), 1},
+                                                     {ms(300), ms(900), 0},
+                                                     {ms(1000), ms(1100), 2}});
+        calyxdesk::Simulation::CSimCamera camera(CameraRecord(kCamera));
+        Retrova::CSearchFileCamera search;
+        CSearchRecorder observer;
+        search.RegisterObserver(&observer);
+        QVERIFY(search.SearchRecordFiles(Request(&camera, kT0, kT0 + 2000)));
+        QTRY_VERIFY(observer.Has(Retrova::SEARCH_SUCCEEDED));
+        QCOMPARE(quint64(search.CalculateTotalSizeByTime(kT0 + start, kT0 + end)), expected);
+        // Cleared files count nothing.
+        search.ClearFiles();
+        QCOMPARE(search.CalculateTotalSizeByTime(kT0, kT0 + 2000), uint64_t(0));
+        search.SyncUnregisterObserver(&observer);
+    }
+
     void sizeByTime()
     {
         Retrova::Simulation::SetRecordings(kCamera, Week());
@@ -184,6 +227,65 @@ private slots:
         QVERIFY(search.GetFiles(files));
         QCOMPARE(int(files.size()), 400);
         search.SyncUnregisterObserver(&observer);
+    }
+
+    // An interruption that comes as a search finishes returns only when its outcome
+    // has reached every observer, as an interruption of a running search does.
+    void interruptAsASearchFinishes()
+    {
+        Retrova::Simulation::SetRecordings(kCamera, Week());
+        calyxdesk::Simulation::CSimCamera camera(CameraRecord(kCamera));
+        Retrova::CSearchFileCamera search;
+        // The first observer holds the outcome until it is released.
+        class CHolder : public Retrova::CSearchObserver
+        {
+        public:
+            void OnSearchNotify(const Retrova::SearchNotifyInfo* pInfo) override
+            {
+                if (pInfo->iState != Retrova::SEARCH_SUCCEEDED)
+                    return;
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_bHolding = true;
+                m_wake.wait(lock, [this] { return m_bReleased; });
+            }
+            void Release()
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_bReleased = true;
+                m_wake.notify_all();
+            }
+            bool Holding()
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                return m_bHolding;
+            }
+
+        private:
+            std::mutex m_mutex;
+            std::condition_variable m_wake;
+            bool m_bHolding = false;
+            bool m_bReleased = false;
+        } holder;
+        CSearchRecorder observer;
+        search.RegisterObserver(&holder);
+        search.RegisterObserver(&observer);
+
+        QVERIFY(search.SearchRecordFiles(Request(&camera, kT0, kT0 + 3600)));
+        QTRY_VERIFY(holder.Holding());
+        QVERIFY(!search.IsSearching());
+        std::atomic<bool> bCalling{false};
+        std::atomic<bool> bHadOutcome{false};
+        std::thread interrupter([&] {
+            bCalling = true;
+            search.InterruptSearch();
+            bHadOutcome = observer.Has(Retrova::SEARCH_SUCCEEDED);
+        });
+        QTRY_VERIFY(bCalling.load());
+        holder.Release();
+        interrupter.join();
+        QVERIFY(bHadOutcome.load());
+        search.SyncUnregisterObserver(&observer);
+        search.SyncUnregisterObserver(&holder);
     }
 
     void failures()
@@ -282,6 +384,67 @@ private slots:
         QCOMPARE(recorded.size(), week.size());
     }
 
+    // An hour the default week of the camera has its restart gap in (minutes 54 to 58).
+    static int64_t RestartHour(int iCameraID)
+    {
+        constexpr int64_t kHourMs = 3600 * 1000LL;
+        for (int64_t hour = kT0 / 3600; hour < kT0 / 3600 + 24 * 30; ++hour) {
+            const int64_t gapBegin = hour * kHourMs + 54 * 60 * 1000LL;
+            for (const RecordSegment& s : Retrova::Simulation::DefaultWeek(iCameraID, (hour + 2) * kHourMs))
+                if (s.i64EndMs == gapBegin)
+                    return hour;
+        }
+        return -1;
+    }
+
+    void defaultWeekReachesThePresent_data()
+    {
+        QTest::addColumn<int>("camera");
+        QTest::addColumn<int64_t>("offsetMs"); // from the start of a restart hour
+        const int64_t minute = 60 * 1000;
+        for (int camera : {5, 6}) {
+            const QByteArray strCamera = QByteArray::number(camera);
+            QTest::newRow("camera " + strCamera + ", now inside the restart minutes") << camera << 55 * minute;
+            QTest::newRow("camera " + strCamera + ", now as the restart would end") << camera << 58 * minute + 10000;
+            QTest::newRow("camera " + strCamera + ", now in the next hour") << camera << 61 * minute;
+            QTest::newRow("camera " + strCamera + ", now at the restart hour's start") << camera << int64_t(0);
+        }
+    }
+
+    // An alarm now has recordings from well before it: the last minutes are unbroken.
+    void defaultWeekReachesThePresent()
+    {
+        QFETCH(int, camera);
+        QFETCH(int64_t, offsetMs);
+        const int64_t hour = RestartHour(camera);
+        QVERIFY(hour >= 0);
+        const int64_t now = hour * 3600 * 1000LL + offsetMs;
+        const std::vector<RecordSegment> week = Retrova::Simulation::DefaultWeek(camera, now);
+        QVERIFY(!week.empty());
+        QCOMPARE(week.back().i64EndMs, now);
+        // Walk back from now over touching segments.
+        int64_t covered = now;
+        for (auto it = week.rbegin(); it != week.rend() && it->i64EndMs == covered; ++it)
+            covered = it->i64BeginMs;
+        QVERIFY2(now - covered >= 2 * 60 * 1000, qPrintable(QString::number((now - covered) / 1000)));
+        // The same clock gives the same week.
+        QCOMPARE(Retrova::Simulation::DefaultWeek(camera, now).size(), week.size());
+    }
+
+    // Once its hour is over, a restart shows as a gap in the week.
+    void restartGapOfAnEndedHour()
+    {
+        const int64_t hour = RestartHour(5);
+        QVERIFY(hour >= 0);
+        const int64_t gapBegin = hour * 3600 * 1000LL + 54 * 60 * 1000LL;
+        const std::vector<RecordSegment> week =
+            Retrova::Simulation::DefaultWeek(5, (hour + 1) * 3600 * 1000LL + 60 * 1000);
+        bool bGap = false;
+        for (size_t i = 1; i < week.size(); ++i)
+            bGap = bGap || (week[i - 1].i64EndMs == gapBegin && week[i].i64BeginMs == gapBegin + 4 * 60 * 1000LL);
+        QVERIFY(bGap);
+    }
+
     void shaDigest()
     {
         std::string strHash;
@@ -290,6 +453,40 @@ private slots:
         QCOMPARE(Retrova::SHAEncrypt(strHash, "abc", 0), 40);
         QCOMPARE(strHash, std::string("a9993e364706816aba3e25717850c26c9cd0d89d"));
         QCOMPARE(Retrova::SHAEncrypt(strHash, "abc", 7), 0);
+    }
+
+    // Tags on the edge between touching files, or recorded twice, come once, in time order.
+    void tagsOfTouchingFilesComeOnce()
+    {
+        Retrova::Simulation::SetRecordings(kCamera, Week(),
+                                           {{(kT0 + 2050) * 1000, "van"},
+                                            {(kT0 + 600) * 1000, "edge"},
+                                            {(kT0 + 600) * 1000, "edge"},
+                                            {(kT0 + 600) * 1000, "edge 2"},
+                                            {(kT0 + 1900) * 1000, "in the gap"}});
+        calyxdesk::Simulation::CSimCamera camera(CameraRecord(kCamera));
+        Retrova::CSearchFileCamera files;
+        CSearchRecorder fileObserver;
+        files.RegisterObserver(&fileObserver);
+        QVERIFY(files.SearchRecordFiles(Request(&camera, kT0, kT0 + 3600)));
+        QTRY_VERIFY(fileObserver.Has(Retrova::SEARCH_SUCCEEDED));
+        std::vector<Retrova::CPlaybackFile*> found;
+        QVERIFY(files.GetFiles(found));
+        std::reverse(found.begin(), found.end()); // the order of the files does not matter
+
+        Retrova::CSearchLabelFile labels;
+        CSearchRecorder observer;
+        labels.RegisterObserver(&observer);
+        QVERIFY(labels.SearchLabelFiles(&camera, found, ""));
+        QTRY_VERIFY(observer.Has(Retrova::SEARCH_SUCCEEDED));
+        std::vector<Retrova::CPlaybackFile*> tags;
+        QVERIFY(labels.GetFiles(tags));
+        std::vector<std::string> names;
+        for (const Retrova::CPlaybackFile* pTag : tags)
+            names.push_back(pTag->GetFileName());
+        QCOMPARE(names, (std::vector<std::string>{"edge", "edge 2", "van"}));
+        labels.SyncUnregisterObserver(&observer);
+        files.SyncUnregisterObserver(&fileObserver);
     }
 
     void tags()

@@ -1,6 +1,7 @@
 // The host library stand-in: the site, rights, look-ups, alarm delivery and the database check.
 
 #include <DatabaseQuery.h>
+#include <SiteBuilder.h>
 #include <TestDataDir.h>
 
 #include <calyxdesk/ICamera.h>
@@ -25,15 +26,16 @@ namespace Sim = Tessarel::Simulation;
 
 namespace {
 
-const char kSite[] = R"({
-  "rights": [1, 420],
-  "alarmHosts": [ { "account": "1234", "guid": "{A}", "name": "Panel", "address": "192.0.2.1", "zones": 4 } ],
-  "cameras": [
-    { "id": 7, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{N}", "channel": 2,
-      "links": [ { "alarmHost": "1234", "region": 1 } ] },
-    { "id": 8, "name": "Yard", "deviceCategory": 102, "deviceGuid": "{N}", "channel": 3,
-      "links": [ { "alarmHost": "1234", "region": 1 }, { "alarmHost": "1234", "region": 3 } ] } ]
-})";
+// Camera 7 on zone 1 of the host; camera 8, of another category, on zones 1 and 3.
+CSiteBuilder Site()
+{
+    CSiteBuilder site;
+    site.Rights({1, 420})
+        .AlarmHost("1234", "{A}", 4, "Panel", "192.0.2.1")
+        .Camera(7, "Gate", 101).OnDevice("{N}", 2).LinkedTo("1234", 1)
+        .Camera(8, "Yard", 102).OnDevice("{N}", 3).LinkedTo("1234", 1).LinkedTo("1234", 3);
+    return site;
+}
 
 // A check whose import is the host library's own Migrand call.
 class CImportingCheck : public Tessarel::CBaseDBCheckImpl, public Tessarel::CDBCheckImplHelper
@@ -81,7 +83,7 @@ private slots:
     {
         Sim::SetWidgetsShown(false);
         Sim::ClearRecords();
-        QVERIFY(Sim::LoadSite(kSite));
+        QVERIFY(Site().Load());
     }
 
     void siteLookUps()

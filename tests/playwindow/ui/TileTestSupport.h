@@ -1,9 +1,10 @@
 #pragma once
 // What the play-window tile tests share: a camera source over the host's site that
-// also holds made-up cameras, live-state events, the host's notices, a live start,
-// a manual temperature rule on the device.
+// also holds made-up cameras, an alarm's time window, live-state events, the host's
+// notices, a live start, a manual temperature rule on the device.
 
 #include <controller/LiveView/LiveViewControllerPlugin.h>
+#include <ui/LiveViewPlaybackPlugin.h>
 #include <model/LiveViewEvent.h>
 #include <ui/StreamPlayWindow.h>
 
@@ -50,6 +51,27 @@ public:
 
 private:
     std::map<int, std::unique_ptr<calyxdesk::Simulation::CSimCamera>> m_extra;
+};
+
+// The time window an owner gives a tile's instant playback, in seconds since 1970.
+class CTestPlaybackTimes : public CalyxPlayWindow::CLiveViewPlaybackPlugin
+{
+public:
+    int64_t GetStartTime() override { return m_i64Start; }
+    int64_t GetEndTime() override { return m_i64End; }
+    int64_t GetPlayTime() override { return m_i64Play; }
+    // As the alarm dialog sets it: from the alarm to 5 s after it, played from the alarm.
+    void SetAlarm(int64_t i64Alarm)
+    {
+        m_i64Start = i64Alarm;
+        m_i64End = i64Alarm + 5;
+        m_i64Play = i64Alarm;
+    }
+
+private:
+    int64_t m_i64Start = 0;
+    int64_t m_i64End = 0;
+    int64_t m_i64Play = 0;
 };
 
 inline CalyxPlayWindow::CLiveViewEvent Event(int iCode, int iCameraID, int iModule = 0, int iError = 0)
@@ -127,6 +149,36 @@ inline std::optional<MediaKit::StampInfo> ShownStampAfter(QWidget* pWidget, int 
     (void)QTest::qWaitFor(
         [&] {
             for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(pWidget->grab().toImage()))
+                if (stamp.iCameraID == iCameraID && stamp.i64Ms > i64AfterMs)
+                    shown = stamp;
+            return shown.has_value();
+        },
+        iTimeoutMs);
+    return shown;
+}
+
+// The stamps of the frames the widget's video surfaces show, without the marks and
+// bars the tile lays over them (the playback mark covers the stamp's right end).
+inline std::vector<MediaKit::StampInfo> VideoStamps(QWidget* pWidget)
+{
+    std::vector<MediaKit::StampInfo> stamps;
+    for (QWidget* pSurface : pWidget->findChildren<QWidget*>(QStringLiteral("LumivueVideoSurface"))) {
+        if (!pSurface->isVisible())
+            continue;
+        for (const MediaKit::StampInfo& stamp : MediaKit::CStampReader::Read(pSurface->grab().toImage()))
+            stamps.push_back(stamp);
+    }
+    return stamps;
+}
+
+// As ShownStampAfter, from the widget's video surfaces.
+inline std::optional<MediaKit::StampInfo> ShownVideoStampAfter(QWidget* pWidget, int iCameraID, int64_t i64AfterMs,
+                                                               int iTimeoutMs = 10000)
+{
+    std::optional<MediaKit::StampInfo> shown;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (const MediaKit::StampInfo& stamp : VideoStamps(pWidget))
                 if (stamp.iCameraID == iCameraID && stamp.i64Ms > i64AfterMs)
                     shown = stamp;
             return shown.has_value();

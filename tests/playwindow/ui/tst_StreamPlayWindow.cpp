@@ -1,5 +1,5 @@
 // The play-window tile over the live-view controller and the preview library:
-// selection names, what a tile without instant playback builds, the live-state
+// selection names, what a tile with and without instant playback builds, the live-state
 // reactions (unknown cameras, reconnect texts, encrypted streams, record marks,
 // alarms), alarm-host outputs and their right, door commands, the instant
 // playback camera, teardown, and the live picture the tile shows.
@@ -14,6 +14,7 @@
 #include <ui/StreamPlayWindow.h>
 
 #include "TileTestSupport.h"
+#include "SiteBuilder.h"
 
 #include <calyxdesk/ICamera.h>
 #include <calyxdesk/Simulation.h>
@@ -60,11 +61,13 @@ constexpr int kUnknownCamera = 99;
 constexpr int kWaitMs = 10000;
 constexpr int64_t kStampToleranceMs = 2000;
 
-const char kSite[] = R"({ "cameras": [
-  { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 2, "name": "Boiler", "deviceCategory": 101, "deviceGuid": "{dev-2}", "channel": 1, "thermal": true,
-    "width": 320, "height": 180, "fps": 25 } ] })";
+CSiteBuilder Site()
+{
+    CSiteBuilder site;
+    site.Camera(kPlainCamera, "Gate", 101).OnDevice("{dev-1}", 1).Size(320, 180)
+        .Camera(kThermalCamera, "Boiler", 101).OnDevice("{dev-2}", 1).Size(320, 180).Thermal();
+    return site;
+}
 
 const QList<int> kAlarmDialogItems = {4, 7, 8, 9, 10, 11, 13, 14, 16};
 
@@ -130,7 +133,7 @@ void TestStreamPlayWindow::initTestCase()
     QVERIFY(m_dir.isValid());
     HostSim::SetWidgetsShown(false);
     QString strError;
-    QVERIFY2(HostSim::LoadSite(kSite, &strError), qPrintable(strError));
+    QVERIFY2(Site().Load(&strError), qPrintable(strError));
 }
 
 void TestStreamPlayWindow::init()
@@ -244,8 +247,9 @@ void TestStreamPlayWindow::childrenWithoutInstantPlayback()
         QStringList sorted = expected;
         sorted.sort();
         QCOMPARE(names, sorted);
-        // Those four, the stream-key window and the hover bar: no playback display.
-        QCOMPARE(iWidgets, 6);
+        // Those four, the stream-key window and the hover bar, and the playback window with 13.
+        QCOMPARE(iWidgets, bPlayback ? 7 : 6);
+        QCOMPARE(pTile->PlaybackWindow() != nullptr, bPlayback);
         QVERIFY(pTile->StreamKeyWindow()->isHidden());
         QVERIFY(pTile->TimeSliderBar()->isHidden());
         QCOMPARE(pTile->TimeSliderBar()->GetMode(), int(CStreamPlayStateBarSupportTimeSlider::LiveMode));

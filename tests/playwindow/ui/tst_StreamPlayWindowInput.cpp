@@ -4,6 +4,7 @@
 // states and actions that reach the host: cloud voice messages, time sync.
 
 #include "TileTestSupport.h"
+#include "SiteBuilder.h"
 
 #include <ui/LiveViewMenuMgr.h>
 #include <ui/PTZ/OnScreenPtzController.h>
@@ -49,15 +50,15 @@ constexpr int kEagleCamera = 3;
 constexpr int kZeroChannelCamera = 4;
 constexpr int kWaitMs = 10000;
 
-const char kSite[] = R"({ "cameras": [
-  { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 2, "name": "Boiler", "deviceCategory": 101, "deviceGuid": "{dev-2}", "channel": 1, "thermal": true,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 3, "name": "Yard", "deviceCategory": 101, "deviceGuid": "{dev-3}", "channel": 1, "deviceType": 47,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 4, "name": "Wall", "deviceCategory": 101, "deviceGuid": "{dev-4}", "channel": 0,
-    "width": 320, "height": 180, "fps": 25 } ] })";
+CSiteBuilder Site()
+{
+    CSiteBuilder site;
+    site.Camera(kPlainCamera, "Gate", 101).OnDevice("{dev-1}", 1).Size(320, 180)
+        .Camera(kThermalCamera, "Boiler", 101).OnDevice("{dev-2}", 1).Size(320, 180).Thermal()
+        .Camera(kEagleCamera, "Yard", 101).OnDevice("{dev-3}", 1).DeviceType(47).Size(320, 180)
+        .Camera(kZeroChannelCamera, "Wall", 101).OnDevice("{dev-4}", 0).Size(320, 180);
+    return site;
+}
 
 const QList<int> kItems = {4, 9, 10, 11, 16, 30, 31, 32};
 
@@ -127,7 +128,7 @@ void TestStreamPlayWindowInput::initTestCase()
     QVERIFY(m_dir.isValid());
     HostSim::SetWidgetsShown(false);
     QString strError;
-    QVERIFY2(HostSim::LoadSite(kSite, &strError), qPrintable(strError));
+    QVERIFY2(Site().Load(&strError), qPrintable(strError));
 }
 
 void TestStreamPlayWindowInput::init()

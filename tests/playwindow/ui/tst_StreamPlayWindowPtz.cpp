@@ -5,6 +5,7 @@
 // What the camera does is read back from the shown picture's stamp.
 
 #include "TileTestSupport.h"
+#include "SiteBuilder.h"
 
 #include <ui/LiveViewMenuMgr.h>
 #include <ui/PTZ/OnScreenPtzController.h>
@@ -54,13 +55,14 @@ constexpr double kStampResolution = 0.05;
 constexpr int kWheelStepMs = 200;
 constexpr int kEagleWatchMs = 300;
 
-const char kSite[] = R"({ "cameras": [
-  { "id": 1, "name": "Dome", "deviceCategory": 101, "deviceGuid": "{dev-1}", "deviceName": "Dome", "channel": 1,
-    "width": 320, "height": 180, "fps": 25, "ptz": true },
-  { "id": 3, "name": "Yard", "deviceCategory": 101, "deviceGuid": "{dev-3}", "channel": 1, "deviceType": 47,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 5, "name": "Lane", "deviceCategory": 101, "deviceGuid": "{dev-5}", "channel": 1, "deviceType": 47,
-    "width": 320, "height": 180, "fps": 25 } ] })";
+CSiteBuilder Site()
+{
+    CSiteBuilder site;
+    site.Camera(kDomeCamera, "Dome", 101).OnDevice("{dev-1}", 1).DeviceName("Dome").Size(320, 180).Ptz()
+        .Camera(kEagleCamera, "Yard", 101).OnDevice("{dev-3}", 1).DeviceType(47).Size(320, 180)
+        .Camera(kOtherEagleCamera, "Lane", 101).OnDevice("{dev-5}", 1).DeviceType(47).Size(320, 180);
+    return site;
+}
 
 const QList<int> kItems = {4, 9, 10, 11, 16, 21, 22, 29, 30, 31, 32};
 
@@ -158,7 +160,7 @@ void TestStreamPlayWindowPtz::initTestCase()
 void TestStreamPlayWindowPtz::init()
 {
     QString strError;
-    QVERIFY2(HostSim::LoadSite(kSite, &strError), qPrintable(strError));
+    QVERIFY2(Site().Load(&strError), qPrintable(strError));
     HostSim::GrantAllRights();
     HostSim::ClearRecords();
     HostSim::SetEnableWheelControlZoom(false);
@@ -865,21 +867,22 @@ void TestStreamPlayWindowPtz::pointerOverABarKeepsPlainMovesOff()
 
 void TestStreamPlayWindowPtz::linkageAccessPointFollowsTheSite_data()
 {
-    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QVariant>("accessControl");
     QTest::addColumn<bool>("visible");
-    QTest::newRow("on") << R"("accessControl": true,)" << true;
-    QTest::newRow("off") << R"("accessControl": false,)" << false;
-    QTest::newRow("not said") << QString() << false;
+    QTest::newRow("on") << QVariant(true) << true;
+    QTest::newRow("off") << QVariant(false) << false;
+    QTest::newRow("not said") << QVariant() << false;
 }
 
 void TestStreamPlayWindowPtz::linkageAccessPointFollowsTheSite()
 {
-    QFETCH(QString, setting);
+    QFETCH(QVariant, accessControl);
     QFETCH(bool, visible);
-    QString strSite = QString::fromLatin1(kSite);
-    strSite.insert(1, setting);
+    CSiteBuilder site = Site();
+    if (accessControl.isValid())
+        site.AccessControl(accessControl.toBool());
     QString strError;
-    QVERIFY2(HostSim::LoadSite(strSite.toUtf8(), &strError), qPrintable(strError));
+    QVERIFY2(site.Load(&strError), qPrintable(strError));
     SimWiring::WirePtzToDevices();
     QCOMPARE(CPublicClientController::Instance()->IsSupportAccessControl(), visible);
     const QList<int> items = {4, 33};

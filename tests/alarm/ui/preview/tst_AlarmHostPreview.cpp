@@ -1,6 +1,7 @@
 // The alarm camera preview dialog: its tile layout for one to four cameras,
-// how it starts cameras of alarm-host devices and others, and that closing or
-// hiding it stops what its tiles play.
+// how it starts cameras of alarm-host devices (live) and others (the alarm's
+// recordings), a dialog reused for the next alarm, and that closing or hiding it
+// stops what its tiles play. What a tile shows is read from its frames' stamps.
 
 #include <ui/AlarmHostLiveViewPlugin.h>
 #include <ui/AlarmHostPreview.h>
@@ -10,10 +11,13 @@
 #include <ui/PTZ/PlayWindowsPtzMgr.h>
 #include <ui/StreamPlayWindow.h>
 
+#include <SiteBuilder.h>
+#include <TileTestSupport.h>
 #include <calyxdesk/Simulation.h>
 #include <tessarel/LogicModel.h>
 #include <tessarel/Simulation.h>
 
+#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -26,19 +30,27 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 constexpr int kRecorderCamera = 5;
+// More cameras of a recorder, for a second alarm.
+constexpr int kRecorderCameras[] = {6, 7, 8};
+constexpr int kSecondsBefore = 30;
+constexpr int kSecondsAfter = 5;
+constexpr int64_t kSecondMs = 1000;
+constexpr int64_t kLiveToleranceMs = 2000;
 constexpr int kInitialStreamSetting = 0;
 
-const char kSite[] = R"({ "cameras": [
-  { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
-    "width": 160, "height": 90, "fps": 25 },
-  { "id": 2, "name": "Yard", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 2,
-    "width": 160, "height": 90, "fps": 25 },
-  { "id": 3, "name": "Hall", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 3,
-    "width": 160, "height": 90, "fps": 25 },
-  { "id": 4, "name": "Door", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 4,
-    "width": 160, "height": 90, "fps": 25 },
-  { "id": 5, "name": "Store", "deviceCategory": 0, "deviceGuid": "{dev-2}", "channel": 1,
-    "width": 160, "height": 90, "fps": 25 } ] })";
+CSiteBuilder Site()
+{
+    CSiteBuilder site;
+    site.Camera(1, "Gate", 101).OnDevice("{dev-1}", 1).Size(160, 90)
+        .Camera(2, "Yard", 101).OnDevice("{dev-1}", 2).Size(160, 90)
+        .Camera(3, "Hall", 101).OnDevice("{dev-1}", 3).Size(160, 90)
+        .Camera(4, "Door", 101).OnDevice("{dev-1}", 4).Size(160, 90)
+        .Camera(kRecorderCamera, "Store", 0).OnDevice("{dev-2}", 1).Size(160, 90)
+        .Camera(kRecorderCameras[0], "Dock", 102).OnDevice("{dev-3}", 1).Size(160, 90)
+        .Camera(kRecorderCameras[1], "Ramp", 102).OnDevice("{dev-3}", 2).Size(160, 90)
+        .Camera(kRecorderCameras[2], "Roof", 102).OnDevice("{dev-3}", 3).Size(160, 90);
+    return site;
+}
 
 std::vector<int> FirstCameras(int iCount)
 {
@@ -78,7 +90,8 @@ private slots:
     void layout_data();
     void layout();
     void liveCamerasKeepTheirStreamSetting();
-    void otherCamerasSayPlaybackIsUnavailable();
+    void otherCamerasPlayTheAlarmBack();
+    void reusedDialogShowsEachTilesNewCamera();
     void closingStopsEveryPane_data();
     void closingStopsEveryPane();
     void reopeningStartsTheNewCameras();
@@ -96,7 +109,7 @@ void TestAlarmHostPreview::initTestCase()
 {
     HostSim::SetWidgetsShown(false);
     QString strError;
-    QVERIFY2(HostSim::LoadSite(kSite, &strError), qPrintable(strError));
+    QVERIFY2(Site().Load(&strError), qPrintable(strError));
 }
 
 void TestAlarmHostPreview::layout_data()
@@ -159,36 +172,102 @@ void TestAlarmHostPreview::liveCamerasKeepTheirStreamSetting()
     QCOMPARE(pCamera->GetStreamSetting(), kInitialStreamSetting);
 }
 
-void TestAlarmHostPreview::otherCamerasSayPlaybackIsUnavailable()
+// What a tile shows of a camera: its frame, live within a moment of now, or a
+// recording inside the alarm's window (from kSecondsBefore before the alarm).
+bool ShowsCamera(CalyxPlayWindow::CStreamPlayWindow* pTile, int iCameraID, bool bLive, int64_t i64Alarm,
+                 QString& strWhy)
 {
+    const int64_t i64After = bLive ? QDateTime::currentMSecsSinceEpoch() - kLiveToleranceMs
+                                   : (i64Alarm - kSecondsBefore) * kSecondMs - 1;
+    const std::optional<MediaKit::StampInfo> shown = TileTest::ShownVideoStampAfter(pTile, iCameraID, i64After);
+    if (!shown) {
+        strWhy = QStringLiteral("camera %1 not shown").arg(iCameraID);
+        return false;
+    }
+    const int64_t i64Last = bLive ? QDateTime::currentMSecsSinceEpoch() + kLiveToleranceMs
+                                  : (i64Alarm + kSecondsAfter) * kSecondMs;
+    if (shown->i64Ms > i64Last) {
+        strWhy = QStringLiteral("camera %1 at %2 ms past the window").arg(iCameraID).arg(shown->i64Ms - i64Last);
+        return false;
+    }
+    return true;
+}
+
+void TestAlarmHostPreview::otherCamerasPlayTheAlarmBack()
+{
+    QVERIFY(Site().Load());
     QWidget page;
     CAlarmHostPreview dlg(&page);
-    const int64_t i64Alarm = 1700000000;
-    const int64_t i64Play = i64Alarm + 2; // the panes play from the start time whatever play time was set
+    const int64_t i64Alarm = QDateTime::currentSecsSinceEpoch() - 60;
     dlg.SetStartTime(i64Alarm);
-    dlg.SetEndTime(i64Alarm + 5);
-    dlg.SetPlayTime(i64Play);
+    dlg.SetEndTime(i64Alarm + kSecondsAfter);
+    dlg.SetPlayTime(i64Alarm + 2); // the panes play from the start time whatever play time was set
     dlg.SetCameras({kRecorderCamera, 1});
     dlg.ShowNormalSize();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     dlg.StartPanes();
     QCOMPARE(dlg.PlaybackPlugin()->GetStartTime(), i64Alarm);
-    QCOMPARE(dlg.PlaybackPlugin()->GetEndTime(), i64Alarm + 5);
+    QCOMPARE(dlg.PlaybackPlugin()->GetEndTime(), i64Alarm + kSecondsAfter);
     QCOMPARE(dlg.PlaybackPlugin()->GetPlayTime(), i64Alarm);
+    QCOMPARE(dlg.Tile(0)->SecondsOffset(), -kSecondsBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.Tile(0)->IsPlaybackCurrent(), kWaitMs);
     QVERIFY(!dlg.Tile(0)->IsLiveViewStreaming());
-    QCOMPARE(dlg.Tile(0)->SecondsOffset(), -30);
-
-    auto notice = [&](int iTile) {
-        for (QLabel* pLabel : dlg.Tile(iTile)->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-            if (pLabel->text() == QStringLiteral("Instant playback is not available yet."))
-                return pLabel;
-        return static_cast<QLabel*>(nullptr);
-    };
-    QVERIFY(notice(0));
-    QVERIFY(notice(0)->isVisible());
-    QCOMPARE(notice(0)->size(), dlg.Tile(0)->size());
-    QVERIFY(!notice(1)->isVisible());
+    // Playing starts at the window's start, 30 s before the alarm.
+    const int64_t i64FromMs = (i64Alarm - kSecondsBefore) * kSecondMs;
+    const std::optional<MediaKit::StampInfo> first =
+        TileTest::ShownVideoStampAfter(dlg.Tile(0), kRecorderCamera, i64FromMs - 1);
+    QVERIFY(first);
+    QVERIFY2(first->i64Ms <= i64FromMs + kLiveToleranceMs + kSecondMs,
+             qPrintable(QString::number(first->i64Ms - i64FromMs)));
+    QString strWhy;
     QTRY_VERIFY_WITH_TIMEOUT(dlg.Tile(1)->IsLiveViewStreaming(), kWaitMs);
+    QVERIFY2(ShowsCamera(dlg.Tile(1), 1, true, i64Alarm, strWhy), qPrintable(strWhy));
+    dlg.close();
+}
+
+// The page reuses its dialog for the next alarm while it is open: every tile then
+// shows the camera its id names, live or recorded, whatever it showed before.
+void TestAlarmHostPreview::reusedDialogShowsEachTilesNewCamera()
+{
+    QVERIFY(Site().Load());
+    QWidget page;
+    CAlarmHostPreview dlg(&page);
+    struct Alarm
+    {
+        int64_t i64Time;
+        std::vector<int> vecCameras;
+    };
+    const int64_t i64Now = QDateTime::currentSecsSinceEpoch();
+    const Alarm alarms[] = {
+        {i64Now - 180, {1, kRecorderCameras[0], 2, kRecorderCameras[1]}},
+        // Each tile changes kind: live to recorded, recorded to live.
+        {i64Now - 90, {kRecorderCameras[2], 3, kRecorderCamera, 4}},
+    };
+    for (const Alarm& alarm : alarms) {
+        dlg.SetStartTime(alarm.i64Time);
+        dlg.SetEndTime(alarm.i64Time + kSecondsAfter);
+        dlg.SetPlayTime(alarm.i64Time);
+        dlg.SetCameras(alarm.vecCameras);
+        dlg.ShowNormalSize();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.StartPanes();
+        for (int i = 0; i < CAlarmHostPreview::kTileCount; ++i) {
+            const int iCamera = alarm.vecCameras[size_t(i)];
+            const bool bLive = HostSim::FindCamera(iCamera)->GetDeviceCategory() == 101;
+            QCOMPARE(dlg.TileCameraID(i), iCamera);
+            CalyxPlayWindow::CStreamPlayWindow* pTile = dlg.Tile(i);
+            QTRY_VERIFY_WITH_TIMEOUT(bLive ? pTile->IsLiveViewStreaming() : pTile->IsPlaybackCurrent(), kWaitMs);
+            QString strWhy;
+            QVERIFY2(ShowsCamera(pTile, iCamera, bLive, alarm.i64Time, strWhy),
+                     qPrintable(QStringLiteral("tile %1: %2").arg(i).arg(strWhy)));
+            // Nothing of another camera is left on the tile.
+            for (const MediaKit::StampInfo& stamp : TileTest::VideoStamps(pTile))
+                QVERIFY2(stamp.iCameraID == iCamera, qPrintable(QStringLiteral("tile %1 shows camera %2")
+                                                                    .arg(i)
+                                                                    .arg(stamp.iCameraID)));
+        }
+    }
+    dlg.close();
 }
 
 void TestAlarmHostPreview::closingStopsEveryPane_data()
@@ -261,7 +340,7 @@ void TestAlarmHostPreview::sizeButtonToggles()
 
 void TestAlarmHostPreview::liveAdapterFindsCamerasOfTheGroupModel()
 {
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
     CAlarmHostLiveViewPlugin adapter;
     QCOMPARE(adapter.GetCameraByID(2), HostSim::FindCamera(2));
     QCOMPARE(adapter.GetCameraByID(99), nullptr);
@@ -278,7 +357,7 @@ void TestAlarmHostPreview::liveAdapterFindsCamerasOfTheGroupModel()
 
     HostSim::ClearEncodeGroups();
     QCOMPARE(adapter.GetCameraByID(1), nullptr);
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
     QCOMPARE(adapter.GetCameraByID(1), HostSim::FindCamera(1));
 }
 
@@ -300,7 +379,7 @@ void TestAlarmHostPreview::removedCamerasStopTheirPanes()
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(QList<int>, stoppedTiles);
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
     QWidget page;
     CAlarmHostPreview dlg(&page);
     dlg.SetCameras(FirstCameras(4));
@@ -323,7 +402,7 @@ void TestAlarmHostPreview::removedCamerasStopTheirPanes()
         QCOMPARE(dlg.TileCameraID(i), bStopped ? -1 : i + 1);
     }
     dlg.close();
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
 }
 
 void TestAlarmHostPreview::removedCameraUnbindsThePtzPanel_data()
@@ -344,7 +423,7 @@ void TestAlarmHostPreview::removedCameraUnbindsThePtzPanel()
     QFETCH(QString, removedGroup);
     QFETCH(int, removedRow);
     QFETCH(bool, unbound);
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
     QWidget page;
     CAlarmHostPreview dlg(&page);
     CalyxPlayWindow::CPTZControlWnd* pPanel = dlg.PtzPanel();
@@ -366,7 +445,7 @@ void TestAlarmHostPreview::removedCameraUnbindsThePtzPanel()
         QVERIFY(pModel->removeRow(removedRow, miGroup));
     QCOMPARE(pPanel->GetCamera(), unbound ? nullptr : pCamera);
     dlg.close();
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
 }
 
 void TestAlarmHostPreview::ptzLinkBindsThePanelToTheSelectedTile_data()
@@ -382,7 +461,7 @@ void TestAlarmHostPreview::ptzLinkBindsThePanelToTheSelectedTile()
 {
     QFETCH(QList<int>, clickedTiles);
     QFETCH(int, boundCamera);
-    QVERIFY(HostSim::LoadSite(kSite));
+    QVERIFY(Site().Load());
     HostSim::GrantAllRights();
     QWidget page;
     CAlarmHostPreview dlg(&page);

@@ -25,6 +25,7 @@
 
 #include <MediaFixtures.h>
 #include <ModalAnswer.h>
+#include <SiteBuilder.h>
 
 #include <QAction>
 #include <QApplication>
@@ -70,21 +71,18 @@ constexpr qint64 kWrittenBeforeFull = 40 * 1024;
 constexpr qint64 kRoomLeftOnDisk = 128;
 constexpr int kBoxHeaderBytes = 8;
 
-const char kSite[] = R"({ "cameras": [
-  { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 2, "name": "Composite", "deviceCategory": 101, "deviceGuid": "{dev-2}", "channel": 0,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 3, "name": "Cloud", "deviceCategory": 100, "deviceGuid": "{dev-3}", "channel": 1,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 4, "name": "Dome", "deviceCategory": 101, "deviceGuid": "{dev-4}", "channel": 1, "ptz": true,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 5, "name": "Boiler heat", "deviceCategory": 101, "deviceGuid": "{dev-5}", "channel": 2, "thermal": true,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 6, "name": "Boiler room", "deviceCategory": 101, "deviceGuid": "{dev-5}", "channel": 1,
-    "width": 320, "height": 180, "fps": 25 },
-  { "id": 7, "name": "Loose", "deviceCategory": 101, "channel": 1, "thermal": true,
-    "width": 320, "height": 180, "fps": 25 } ] })";
+CSiteBuilder Site()
+{
+    CSiteBuilder site;
+    site.Camera(kPlainCamera, "Gate", 101).OnDevice("{dev-1}", 1).Size(320, 180)
+        .Camera(kZeroChannelCamera, "Composite", 101).OnDevice("{dev-2}", 0).Size(320, 180)
+        .Camera(kCloudCamera, "Cloud", 100).OnDevice("{dev-3}", 1).Size(320, 180)
+        .Camera(kDomeCamera, "Dome", 101).OnDevice("{dev-4}", 1).Size(320, 180).Ptz()
+        .Camera(kThermalChannel, "Boiler heat", 101).OnDevice("{dev-5}", 2).Size(320, 180).Thermal()
+        .Camera(kVisibleChannel, "Boiler room", 101).OnDevice("{dev-5}", 1).Size(320, 180)
+        .Camera(kDevicelessCamera, "Loose", 101).Channel(1).Size(320, 180).Thermal();
+    return site;
+}
 
 class CHostCameras : public CLiveViewControllerPlugin
 {
@@ -221,7 +219,7 @@ void TestLiveViewController::initTestCase()
     QVERIFY(m_dir.isValid());
     HostSim::SetWidgetsShown(false);
     QString strError;
-    QVERIFY2(HostSim::LoadSite(kSite, &strError), qPrintable(strError));
+    QVERIFY2(Site().Load(&strError), qPrintable(strError));
 }
 
 void TestLiveViewController::init()

@@ -7,6 +7,7 @@
 #include <calyxdesk/Simulation.h>
 #include <tessarel/Simulation.h>
 
+#include "SiteBuilder.h"
 #include "StdStringTest.h"
 
 #include <QSignalSpy>
@@ -122,9 +123,9 @@ private slots:
 
 void TestStreamPlayWindowAlarmListener::initTestCase()
 {
-    QVERIFY(Sim::LoadSite(R"({ "cameras": [
-        { "id": 1, "name": "Gate", "deviceGuid": "{dev-1}", "channel": 1 },
-        { "id": 2, "name": "Yard", "deviceGuid": "{dev-1}", "channel": 2 } ] })"));
+    CSiteBuilder site;
+    site.Camera(1, "Gate").OnDevice("{dev-1}", 1).Camera(2, "Yard").OnDevice("{dev-1}", 2);
+    QVERIFY(site.Load());
     Sim::FindCamera(1)->SetPluginID("pid-A");
     Sim::FindCamera(2)->SetPluginID("pid-A");
     QVERIFY(Listener() != nullptr);

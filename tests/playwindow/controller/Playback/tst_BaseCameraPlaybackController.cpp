@@ -1085,7 +1085,7 @@ private slots:
         PlayForward(kT0 / 1000 + 5);
         QCOMPARE(Controller()->IsEagleEyeChannel(), eagleChannel);
         QCOMPARE(m_pBench->Visible(M::PanoramicAction), eagleChannel);
-        const uint8_t on[4] = {1, 0, 0, 0};
+        const uint8_t on[20] = {1}; // the whole switch record: the library reads all of it
         QCOMPARE(Controller()->EagleEyeSwitch(1177, const_cast<uint8_t*>(on)), eagleChannel);
         Sonivar::KESTOSRTransformElement step;
         step.fHorizontal = 0.5f;
@@ -1108,7 +1108,7 @@ private slots:
         QCOMPARE(fX, 2.f);
         QCOMPARE(fY, 1.5f);
         QCOMPARE(fZoom, 7.f);
-        const uint8_t off[4] = {0, 0, 0, 0};
+        const uint8_t off[20] = {0};
         QVERIFY(Controller()->EagleEyeSwitch(1177, const_cast<uint8_t*>(off)));
         pCamera->GetEagleEyeParam(iViewOn, fX, fY, fZoom);
         QCOMPARE(iViewOn, 0);

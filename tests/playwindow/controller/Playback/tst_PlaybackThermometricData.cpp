@@ -4,6 +4,7 @@
 #include <controller/Playback/PlaybackThermometricData.h>
 #include <thermometry/ThermometryBlockBuilder.h>
 
+#include <SiteBuilder.h>
 #include <calyxdesk/Simulation.h>
 #include <pavosdk/Simulation.h>
 #include <retrova/PlaybackCamera.h>
@@ -25,11 +26,6 @@ namespace {
 
 constexpr int kCamera = 61;
 constexpr int64_t kT0 = 1700000000000LL;
-
-const char kSite[] = R"({ "cameras": [ { "id": 61, "name": "Kiln", "deviceCategory": 101, "deviceGuid": "{K}",
-                                        "channel": 1, "thermal": true },
-                                      { "id": 62, "name": "Yard", "deviceCategory": 101, "deviceGuid": "{K}",
-                                        "channel": 2 } ] })";
 
 // What the playback controller does with a delivery: the block with its own length.
 struct Receiver
@@ -90,7 +86,9 @@ private slots:
 
 void TestPlaybackThermometricData::initTestCase()
 {
-    QVERIFY(Tessarel::Simulation::LoadSite(kSite));
+    CSiteBuilder site;
+    site.Camera(kCamera, "Kiln", 101).OnDevice("{K}", 1).Thermal().Camera(62, "Yard", 101).OnDevice("{K}", 2);
+    QVERIFY(site.Load());
 }
 
 void TestPlaybackThermometricData::outlines_data()

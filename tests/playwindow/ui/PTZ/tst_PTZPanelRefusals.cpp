@@ -7,6 +7,7 @@
 #include <ui/PTZ/PTZControlWnd.h>
 
 #include <ModalAnswer.h>
+#include <SiteBuilder.h>
 
 #include <calyxdesk/Simulation.h>
 #include <calyxguitoolkit/BaseDialogWithBottom.h>
@@ -28,10 +29,6 @@ using CalyxPlayWindow::CPTZControlWnd;
 namespace {
 
 constexpr int kCameraID = 1;
-
-const char* const kSite = R"({ "cameras": [
-  { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{D1}", "deviceName": "Dome", "channel": 1,
-    "width": 320, "height": 180, "fps": 25, "ptz": true } ] })";
 
 // Every device call a PTZ control ends in.
 const char* const kPtzCalls[] = {
@@ -55,7 +52,9 @@ private slots:
 void TestPTZPanelRefusals::init()
 {
     QString strError;
-    QVERIFY2(Tessarel::Simulation::LoadSite(kSite, &strError), qPrintable(strError));
+    CSiteBuilder site;
+    site.Camera(kCameraID, "Gate", 101).OnDevice("{D1}", 1).DeviceName("Dome").Size(320, 180).Ptz();
+    QVERIFY2(site.Load(&strError), qPrintable(strError));
     Device::Reset();
     SimWiring::WirePtzToDevices();
     Tessarel::Simulation::SetWidgetsShown(false);

@@ -6,6 +6,7 @@
 
 #include <ModalAnswer.h>
 #include <PreviewFixtures.h>
+#include <SiteBuilder.h>
 
 #include <calyxdesk/Simulation.h>
 #include <lumivue/PreviewICamera.h>
@@ -45,10 +46,6 @@ constexpr double kMoveAway = 8.0;
 constexpr int kTaps = 20;
 constexpr int kTapMs = 50;
 constexpr int kWaitMs = 10000;
-
-const char* const kSite = R"({ "cameras": [
-  { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{D1}", "deviceName": "Dome", "channel": 1,
-    "width": 640, "height": 360, "fps": 25, "ptz": true } ] })";
 
 struct ShownView
 {
@@ -91,7 +88,9 @@ private:
 void TestPTZSteering::init()
 {
     QString strError;
-    QVERIFY2(Tessarel::Simulation::LoadSite(kSite, &strError), qPrintable(strError));
+    CSiteBuilder site;
+    site.Camera(kCameraID, "Gate", 101).OnDevice("{D1}", 1).DeviceName("Dome").Size(640, 360).Ptz();
+    QVERIFY2(site.Load(&strError), qPrintable(strError));
     Device::Reset();
     Lumivue::Simulation::ResetPtzState();
     SimWiring::WirePtzToDevices();

@@ -8,6 +8,7 @@
 #include <ui/StreamPlayWindow.h>
 
 #include "../TileTestSupport.h"
+#include "SiteBuilder.h"
 
 #include <pavosdk/Simulation.h>
 #include <simwiring/PtzWiring.h>
@@ -29,12 +30,6 @@ namespace {
 
 constexpr int kTileCount = 3;
 const QList<int> kAlarmDialogItems = {4, 7, 8, 9, 10, 11, 13, 14, 16};
-
-const char kSite[] = R"({ "cameras": [
-  { "id": 1, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 1,
-    "width": 320, "height": 180, "fps": 25, "ptz": true },
-  { "id": 2, "name": "Yard", "deviceCategory": 101, "deviceGuid": "{dev-1}", "channel": 2,
-    "width": 320, "height": 180, "fps": 25, "ptz": true } ] })";
 
 int CameraRightRequests(int iRight, int iCameraID)
 {
@@ -101,7 +96,10 @@ void TestPlayWindowsPtzMgr::initTestCase()
 void TestPlayWindowsPtzMgr::init()
 {
     QString strError;
-    QVERIFY2(HostSim::LoadSite(kSite, &strError), qPrintable(strError));
+    CSiteBuilder site;
+    site.Camera(1, "Gate", 101).OnDevice("{dev-1}", 1).Size(320, 180).Ptz()
+        .Camera(2, "Yard", 101).OnDevice("{dev-1}", 2).Size(320, 180).Ptz();
+    QVERIFY2(site.Load(&strError), qPrintable(strError));
     DeviceSim::Reset();
     SimWiring::WirePtzToDevices();
     HostSim::GrantAllRights();

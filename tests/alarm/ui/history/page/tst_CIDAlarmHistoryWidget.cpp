@@ -1,4 +1,5 @@
 #include <HistoryLogFixture.h>
+#include <SiteBuilder.h>
 
 #include "PluginStateHolder.h"
 #include "KorvaneUI.h"
@@ -45,12 +46,6 @@ namespace {
 // The library clock sits a day after the rows, so the start-up purge keeps them.
 constexpr int64_t kT0 = 1700000000;
 const char* const kHostGUID = "{HOST-1}";
-
-const char* const kSite = R"({
-  "alarmHosts": [ { "account": "1234", "guid": "{HOST-1}", "name": "Panel", "address": "192.0.2.1", "zones": 8 } ],
-  "cameras": [ { "id": 7, "name": "Gate", "deviceCategory": 101, "deviceGuid": "{CAM-DEV}", "deviceName": "NVR",
-                 "channel": 1, "links": [ { "alarmHost": "1234", "region": 2 } ] } ]
-})";
 
 QString LastNotice()
 {
@@ -200,7 +195,10 @@ void TestCIDAlarmHistoryWidget::initTestCase()
     Corvel::Simulation::SetClock(kT0 + 86400);
     Tessarel::Simulation::SetWidgetsShown(false);
     QString strError;
-    QVERIFY2(Tessarel::Simulation::LoadSite(kSite, &strError), qPrintable(strError));
+    CSiteBuilder site;
+    site.AlarmHost("1234", kHostGUID, 8, "Panel", "192.0.2.1")
+        .Camera(7, "Gate", 101).OnDevice("{CAM-DEV}", 1).DeviceName("NVR").LinkedTo("1234", 2);
+    QVERIFY2(site.Load(&strError), qPrintable(strError));
     m_pRecorder.reset(new Tabulon::Simulation::StatementRecorder);
     // The log service opens the database at once: give it one.
     m_pFixture.reset(new CHistoryLogFixture);

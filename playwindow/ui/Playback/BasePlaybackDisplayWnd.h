@@ -1,0 +1,82 @@
+#pragma once
+// A display window bound to a camera playback controller and the playback menu: it
+// carries out the menu's actions and owns the eagle-eye view state of the tile.
+
+#include "BasePlayDisplayWnd.h"
+#include "PlaybackMenuParam.h"
+
+#include <QDateTime>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <ctime>
+
+namespace CalyxPlayWindow {
+
+class CPlaybackEditTag;
+class CPlaybackMenuManager;
+class CPlaybackThermometricData;
+
+class CBasePlaybackDisplayWnd : public CBasePlayDisplayWnd
+{
+    Q_OBJECT
+public:
+    // The device command that switches the eagle-eye view.
+    static constexpr int kEagleEyeSwitchCommand = 1177;
+
+    explicit CBasePlaybackDisplayWnd(CPlaybackMenuManager* pMenu, QWidget* pParent = nullptr);
+    ~CBasePlaybackDisplayWnd() override;
+
+    void SetPlaybackController(QObject* pController) override;
+    virtual void SetPlaybackMenu(QObject* pMenu);
+    // The group answers IsSyncPlayback(), StopSyncPlayback() and SetSyncPlaybackTime(qint64).
+    virtual void SetSyncPlaybackGroup(QObject* pGroup);
+
+    CPlaybackMenuManager* GetPlaybackMenu() const;
+    QObject* GetSyncPlaybackGroup() const;
+    void SetPrecisePosition(const QDateTime& dtTime);
+    bool IsSupportEagleEye() const;
+    void OpenEagleEye();
+    void CloseEagleEye();
+    bool IsEagleEyeOpened() const { return m_bEagleEyeOpened; }
+    bool IsEagleDragging() const { return m_bEagleDrag; }
+
+public slots:
+    void OnPlaybackDisplayWndSizeChanged();
+    void OnPlaybackEagleStateChanged(bool bState);
+
+private slots:
+    void OnBasePlaybackDisplayMenu(const CalyxPlayWindow::PlaybackMenuParam& struPlaybackMenuParam);
+    void OnEditTagActionChanged();
+    void OnAddCustomTag(QString strTagTime, QString strTagName);
+    void OnSetPlaybackTime(time_t tmTime);
+
+protected:
+    bool event(QEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+
+    // The controller's thermometry, once the window has asked for it.
+    void SetThermometricHolder(CPlaybackThermometricData* pHolder);
+
+private:
+    bool SwitchEagleEye(bool bOn);
+    bool IsGroupSyncing() const;
+
+    QPointer<CPlaybackMenuManager> m_pPlaybackMenu;
+    QPointer<CPlaybackEditTag> m_pEditTag;
+    QPointer<QObject> m_pSyncPlaybackGroup;
+    bool m_bTemperatureDisplay = false;
+    QPointer<CPlaybackThermometricData> m_pThermometricHolder;
+    bool m_bEagleEyeOpened = false;
+    bool m_bEagleDrag = false;
+    QPoint m_ptLast;
+    QPoint m_ptCurrent;
+};
+
+} // namespace CalyxPlayWindow
