@@ -140,6 +140,20 @@ private slots:
         QVERIFY(!Controller()->IsSearching());
     }
 
+    // Without its search the controller refuses at once and leaves the caller's files alone.
+    void withoutItsSearch()
+    {
+        QSignalSpy searchFailed(Controller(), &CInstantPlaybackController::SignalSearchCameraFileFailed);
+        delete m_pBench->Search();
+        QVERIFY(!Controller()->StartInstantPlayback(m_pBench->window, SiteCamera(), kT0s, kT0s + 1800, kT0s));
+        QCOMPARE(searchFailed.count(), 1);
+        QVERIFY(!Controller()->IsSearching());
+        std::vector<Retrova::CPlaybackFile*> files(2, nullptr);
+        Controller()->GetFiles(files);
+        QCOMPARE(int(files.size()), 2);
+        Controller()->StopInstantPlayback();
+    }
+
     // The range is searched, its files go to the library, and forward playback starts at the
     // play time as given: the first picture shows that moment (or the next recording's first).
     void startsAtThePlayTime_data()

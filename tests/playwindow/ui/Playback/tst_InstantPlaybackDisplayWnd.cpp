@@ -294,6 +294,7 @@ private slots:
         QTest::newRow("search fails later") << "later" << true << 1;
         QTest::newRow("no playback right") << "right" << false << 0;
         QTest::newRow("no camera") << "camera" << false << 0;
+        QTest::newRow("search controller gone") << "search gone" << false << 0;
         QTest::newRow("parameters refused") << "parameters" << true << 1;
         QTest::newRow("start refused") << "start" << true << 1;
     }
@@ -321,6 +322,8 @@ private slots:
             Tessarel::Simulation::SetRightGranted(kPlaybackRight, false);
         else if (cause == QLatin1String("camera"))
             pCamera = nullptr;
+        else if (cause == QLatin1String("search gone"))
+            delete pController->GetSearchController();
         else if (cause == QLatin1String("start"))
             i64Play = kT0s + 7200; // after every recording
         const qint64 i64End = cause == QLatin1String("empty range") ? kT0s + 1100 : kT0s + 1800;
