@@ -197,6 +197,16 @@ private slots:
         QCOMPARE(Retrova::Simulation::LastStartParam(m_pBench->Controller()->GetPlayback()).i64StartTime,
                  int64_t(kT0s + 100));
         QVERIFY(pWindow->IsSupportSyncPlayback() == m_pBench->Controller()->GetAbility().IsSupportSyncPlayback());
+        // The volume event carries the playback's volume.
+        QVERIFY(pWindow->OpenSound());
+        QVERIFY(pWindow->IsOpenSound());
+        QVERIFY(pWindow->SetVolume(0x1234));
+        QSignalSpy volume(pWindow, &CInstantPlaybackDisplayWnd::SignalSoundValueChanged);
+        QVERIFY(QMetaObject::invokeMethod(pWindow, "OnPlaybackEvent", Qt::DirectConnection,
+                                          Q_ARG(CalyxPlayWindow::CPlaybackRemoteEvent, CPlaybackRemoteEvent(22))));
+        QCOMPARE(volume.count(), 1);
+        QCOMPARE(volume.at(0).at(0).toUInt(), 0x1234u);
+        QVERIFY(pWindow->CloseSound());
         using M = CPlaybackMenuManager;
         const QList<int> entries{M::SequencePlayAction, M::PauseAction, M::StopAction, M::FastAction,
                                  M::DigitalZoomAction};
@@ -467,7 +477,7 @@ private slots:
                                           Q_ARG(CalyxPlayWindow::CPlaybackRemoteEvent, event)));
         QCOMPARE(heard, expected.isEmpty() ? QStringList() : QStringList{expected});
         if (kind == 22)
-            QCOMPARE(uVolume, uint(pWindow->GetVolume()));
+            QCOMPARE(uVolume, uint(m_pBench->Controller()->GetVolume()));
         disconnect(pWindow, nullptr, this, nullptr);
     }
 
