@@ -70,6 +70,8 @@ class TestInstantPlaybackController : public QObject
 private:
     std::unique_ptr<CInstantBench> m_pBench;
     int64_t m_i64FirstShownMs = -1;
+    int64_t m_i64FirstPaintedWallMs = -1;
+    int64_t m_i64StartWallMs = -1;
     bool m_bWatchFirstFrame = false;
 
     CInstantPlaybackController* Controller() const { return m_pBench->controller; }
@@ -83,11 +85,31 @@ private:
         return stamps.empty() ? -1 : stamps.front().i64Ms;
     }
 
-    // Starts and waits for the playback to run; the first picture's stamp is kept.
-    void StartAndPlay(int64_t i64Start, int64_t i64End, int64_t i64Play)
+    // The first picture's stamp is kept, with when it was painted.
+    void WatchFirstFrame()
     {
         m_i64FirstShownMs = -1;
+        m_i64StartWallMs = QDateTime::currentMSecsSinceEpoch();
         m_bWatchFirstFrame = true;
+    }
+
+    // The first picture shows the moment asked: the playback clock has run on only for as long as
+    // the start took to paint (a frame the window was too busy to paint is skipped, never shown late).
+    QString FirstFrameOff(int64_t i64ExpectedMs) const
+    {
+        const int64_t i64Slack = m_i64FirstPaintedWallMs - m_i64StartWallMs + kFrameMs;
+        if (m_i64FirstShownMs >= i64ExpectedMs && m_i64FirstShownMs < i64ExpectedMs + i64Slack)
+            return QString();
+        return QStringLiteral("first shown %1, asked %2, %3 ms to paint")
+            .arg(m_i64FirstShownMs)
+            .arg(i64ExpectedMs)
+            .arg(i64Slack - kFrameMs);
+    }
+
+    // Starts and waits for the playback to run.
+    void StartAndPlay(int64_t i64Start, int64_t i64End, int64_t i64Play)
+    {
+        WatchFirstFrame();
         QSignalSpy started(Controller(), &CInstantPlaybackController::SignalPlaybackStarted);
         QVERIFY(Controller()->StartInstantPlayback(m_pBench->window, SiteCamera(), i64Start, i64End, i64Play));
         QVERIFY(started.wait(kWaitMs));
@@ -106,9 +128,10 @@ private slots:
                 return;
             m_bWatchFirstFrame = false; // reading the picture paints it again
             const int64_t i64Stamp = ShownStamp();
-            if (i64Stamp > 0)
+            if (i64Stamp > 0) {
                 m_i64FirstShownMs = i64Stamp;
-            else
+                m_i64FirstPaintedWallMs = painted.i64PaintedMs;
+            } else
                 m_bWatchFirstFrame = true;
         });
     }
@@ -138,6 +161,20 @@ private slots:
         QCOMPARE(Controller()->parent(), m_pBench->window);
         QCOMPARE(Controller()->GetPlayTime(), int64_t(0));
         QVERIFY(!Controller()->IsSearching());
+    }
+
+    // Without its search the controller refuses at once and leaves the caller's files alone.
+    void withoutItsSearch()
+    {
+        QSignalSpy searchFailed(Controller(), &CInstantPlaybackController::SignalSearchCameraFileFailed);
+        delete m_pBench->Search();
+        QVERIFY(!Controller()->StartInstantPlayback(m_pBench->window, SiteCamera(), kT0s, kT0s + 1800, kT0s));
+        QCOMPARE(searchFailed.count(), 1);
+        QVERIFY(!Controller()->IsSearching());
+        std::vector<Retrova::CPlaybackFile*> files(2, nullptr);
+        Controller()->GetFiles(files);
+        QCOMPARE(int(files.size()), 2);
+        Controller()->StopInstantPlayback();
     }
 
     // The range is searched, its files go to the library, and forward playback starts at the
@@ -178,8 +215,8 @@ private slots:
         QCOMPARE(Controller()->GetCameraInfo().iCameraID, kCamera);
         QCOMPARE(Retrova::Simulation::LastStartParam(m_pBench->Playback()).i64StartTime, int64_t(play));
         QVERIFY(Controller()->IsSequencePlaybacking());
-        QVERIFY2(m_i64FirstShownMs >= shownMs && m_i64FirstShownMs < shownMs + kFrameMs,
-                 qPrintable(QStringLiteral("first shown %1, asked %2").arg(m_i64FirstShownMs).arg(shownMs)));
+        const QString strOff = FirstFrameOff(shownMs);
+        QVERIFY2(strOff.isEmpty(), qPrintable(strOff));
         QCOMPARE(searchFailed.count(), 0);
         QCOMPARE(startFailed.count(), 0);
         QVERIFY(Controller()->GetSkyletSession().empty());
@@ -192,8 +229,7 @@ private slots:
         QSignalSpy cleared(m_pBench->Search(), &CAbstractSearchFileController::SignalClearSearch);
         QSignalSpy stopped(Controller(), &CInstantPlaybackController::SignalPlaybackStopped);
         QSignalSpy found(Controller(), &CInstantPlaybackController::SignalSearchFileSucc);
-        m_i64FirstShownMs = -1;
-        m_bWatchFirstFrame = true;
+        WatchFirstFrame();
         QVERIFY(Controller()->StartInstantPlayback(m_pBench->window, SiteCamera(), kT0s + 1200, kT0s + 1800,
                                                    kT0s + 1650));
         // Stopped and cleared before the new search runs.
@@ -207,8 +243,8 @@ private slots:
         std::vector<Retrova::CPlaybackFile*> files;
         Controller()->GetFiles(files);
         QCOMPARE(int(files.size()), 1);
-        QVERIFY2(m_i64FirstShownMs >= kT0 + 1650000 && m_i64FirstShownMs < kT0 + 1650000 + kFrameMs,
-                 qPrintable(QString::number(m_i64FirstShownMs)));
+        const QString strOff = FirstFrameOff(kT0 + 1650000);
+        QVERIFY2(strOff.isEmpty(), qPrintable(strOff));
     }
 
     // Stopping ends the playback and the search; a cloud session of the search is given back,

@@ -197,6 +197,16 @@ private slots:
         QCOMPARE(Retrova::Simulation::LastStartParam(m_pBench->Controller()->GetPlayback()).i64StartTime,
                  int64_t(kT0s + 100));
         QVERIFY(pWindow->IsSupportSyncPlayback() == m_pBench->Controller()->GetAbility().IsSupportSyncPlayback());
+        // The volume event carries the playback's volume.
+        QVERIFY(pWindow->OpenSound());
+        QVERIFY(pWindow->IsOpenSound());
+        QVERIFY(pWindow->SetVolume(0x1234));
+        QSignalSpy volume(pWindow, &CInstantPlaybackDisplayWnd::SignalSoundValueChanged);
+        QVERIFY(QMetaObject::invokeMethod(pWindow, "OnPlaybackEvent", Qt::DirectConnection,
+                                          Q_ARG(CalyxPlayWindow::CPlaybackRemoteEvent, CPlaybackRemoteEvent(22))));
+        QCOMPARE(volume.count(), 1);
+        QCOMPARE(volume.at(0).at(0).toUInt(), 0x1234u);
+        QVERIFY(pWindow->CloseSound());
         using M = CPlaybackMenuManager;
         const QList<int> entries{M::SequencePlayAction, M::PauseAction, M::StopAction, M::FastAction,
                                  M::DigitalZoomAction};
@@ -294,6 +304,7 @@ private slots:
         QTest::newRow("search fails later") << "later" << true << 1;
         QTest::newRow("no playback right") << "right" << false << 0;
         QTest::newRow("no camera") << "camera" << false << 0;
+        QTest::newRow("search controller gone") << "search gone" << false << 0;
         QTest::newRow("parameters refused") << "parameters" << true << 1;
         QTest::newRow("start refused") << "start" << true << 1;
     }
@@ -321,6 +332,8 @@ private slots:
             Tessarel::Simulation::SetRightGranted(kPlaybackRight, false);
         else if (cause == QLatin1String("camera"))
             pCamera = nullptr;
+        else if (cause == QLatin1String("search gone"))
+            delete pController->GetSearchController();
         else if (cause == QLatin1String("start"))
             i64Play = kT0s + 7200; // after every recording
         const qint64 i64End = cause == QLatin1String("empty range") ? kT0s + 1100 : kT0s + 1800;
@@ -464,7 +477,7 @@ private slots:
                                           Q_ARG(CalyxPlayWindow::CPlaybackRemoteEvent, event)));
         QCOMPARE(heard, expected.isEmpty() ? QStringList() : QStringList{expected});
         if (kind == 22)
-            QCOMPARE(uVolume, uint(pWindow->GetVolume()));
+            QCOMPARE(uVolume, uint(m_pBench->Controller()->GetVolume()));
         disconnect(pWindow, nullptr, this, nullptr);
     }
 
