@@ -262,8 +262,6 @@ void CBasePlayback::ShowFrame(int64_t i64FrameMs)
 {
     m_video->Show(i64FrameMs);
     DeliverThermometry(i64FrameMs);
-    if (m_video->ClipFailed())
-        FinishClip();
 }
 
 void CBasePlayback::DeliverThermometry(int64_t i64FrameMs)
@@ -292,7 +290,25 @@ void CBasePlayback::DeliverThermometry(int64_t i64FrameMs)
     m_pfnData(m_player.GetPort(), &info, m_pDataUser);
 }
 
+void CBasePlayback::StopClip()
+{
+    m_video->StopClip();
+}
+
+void CBasePlayback::PollClip()
+{
+    // A stopped clip, or one whose write failed, once its encoder is through.
+    if (m_video->ClipDone())
+        ReportClip();
+}
+
 void CBasePlayback::FinishClip()
+{
+    m_video->StopClip();
+    ReportClip();
+}
+
+void CBasePlayback::ReportClip()
 {
     if (!m_video->IsClipping())
         return;
@@ -351,6 +367,7 @@ void CBasePlayback::Open(uint64_t u64Generation)
 
 void CBasePlayback::Tick()
 {
+    PollClip();
     std::vector<PlaybackNotifyInfo> notes;
     int64_t i64FrameMs = -1;
     bool bEnded = false;
@@ -902,7 +919,8 @@ bool CBasePlayback::StopClips()
         return false;
     if (!m_video->IsClipping())
         return Fail(ERROR_NOT_PLAYING);
-    m_worker->Post([this] { FinishClip(); });
+    // The playback goes on while the encoder catches up; the tick reports the file.
+    m_worker->Post([this] { StopClip(); });
     return true;
 }
 
