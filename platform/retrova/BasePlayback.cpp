@@ -290,14 +290,9 @@ void CBasePlayback::DeliverThermometry(int64_t i64FrameMs)
     m_pfnData(m_player.GetPort(), &info, m_pDataUser);
 }
 
-void CBasePlayback::StopClip()
-{
-    m_video->StopClip();
-}
-
 void CBasePlayback::PollClip()
 {
-    // A stopped clip, or one whose write failed, once its encoder is through.
+    // A clip whose write failed: its encoder is through before anyone stopped it.
     if (m_video->ClipDone())
         ReportClip();
 }
@@ -919,8 +914,9 @@ bool CBasePlayback::StopClips()
         return false;
     if (!m_video->IsClipping())
         return Fail(ERROR_NOT_PLAYING);
-    // The playback goes on while the encoder catches up; the tick reports the file.
-    m_worker->Post([this] { StopClip(); });
+    // The frames shown so far go in; what the encoder has still to write is waited for here, so
+    // that the clip's end is told before anything asked after the stop.
+    m_worker->Post([this] { FinishClip(); });
     return true;
 }
 

@@ -145,8 +145,7 @@ private:
     void ShowAt(int64_t i64FrameMs, uint64_t u64Generation);
     void ShowFrame(int64_t i64FrameMs); // worker
     void DeliverThermometry(int64_t i64FrameMs); // worker
-    void StopClip();                    // worker: the clip takes no further frame; its file is finished behind
-    void PollClip();                    // worker: reports a clip whose file is through
+    void PollClip();                    // worker: reports a clip whose write failed
     void FinishClip();                  // worker: ends a running clip, waits for its file and reports it
     void ReportClip();                  // worker: collects the clip's file and reports it
     bool TakeInjected() const;
