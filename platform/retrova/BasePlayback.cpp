@@ -294,16 +294,10 @@ void CBasePlayback::PollClip()
 {
     // A clip whose write failed: its encoder is through before anyone stopped it.
     if (m_video->ClipDone())
-        ReportClip();
+        FinishClip();
 }
 
 void CBasePlayback::FinishClip()
-{
-    m_video->StopClip();
-    ReportClip();
-}
-
-void CBasePlayback::ReportClip()
 {
     if (!m_video->IsClipping())
         return;

@@ -147,7 +147,6 @@ private:
     void DeliverThermometry(int64_t i64FrameMs); // worker
     void PollClip();                    // worker: reports a clip whose write failed
     void FinishClip();                  // worker: ends a running clip, waits for its file and reports it
-    void ReportClip();                  // worker: collects the clip's file and reports it
     bool TakeInjected() const;
     // In smart mode the speed follows whether the clock is in an event; true when it changed.
     bool SmartSpeedLocked(int64_t i64ClockMs);

@@ -170,14 +170,6 @@ bool CPlaybackVideo::IsClipping() const
     return m_pClipEncoder != nullptr;
 }
 
-void CPlaybackVideo::StopClip()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_bClipTakesFrames = false;
-    if (m_pClipEncoder)
-        m_pClipEncoder->Finish();
-}
-
 bool CPlaybackVideo::ClipDone() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -73,11 +73,8 @@ public:
         std::string strError;   // empty when all frames were written
     };
     void BeginClip(const std::string& strPath);
-    // From BeginClip until EndClip, also while the file is being finished.
     bool IsClipping() const;
-    // The clip takes no further frame; its file is finished behind the playback.
-    void StopClip();
-    // The clip's file is through: finished, or a write failed.
+    // The clip's encoder is through before EndClip: a write failed.
     bool ClipDone() const;
     // Stops the clip and waits for its file; false when nothing usable was written.
     bool EndClip(Clip& clip);
