@@ -25,8 +25,9 @@
 // KORVANE_BENCH_PLAYBACK_SEEKS: seeks of each seek run (40);
 // KORVANE_BENCH_PLAYBACK_SPEED_SECONDS: play time at each speed (4);
 // KORVANE_BENCH_PLAYBACK_CLIP_SECONDS: recording time a clip holds (60);
-// KORVANE_BENCH_PLAYBACK_CLIP_SPEED: the playback speed while clipping, a power of two (4: the
-// fastest at which the playback here keeps every picture it steps to while writing).
+// KORVANE_BENCH_PLAYBACK_CLIP_SPEED: the playback speed while clipping, a power of two (16: the
+// fastest at which the clip here keeps every picture the playback steps to; the clip's encoder
+// runs beside the playback, a few seconds of pictures behind it at most).
 
 #include <controller/Playback/BaseCameraPlaybackController.h>
 
@@ -104,7 +105,7 @@ using KorvaneBench::Percentile;
 const int g_iSeeks = EnvInt("KORVANE_BENCH_PLAYBACK_SEEKS", 40);
 const int g_iSpeedSeconds = EnvInt("KORVANE_BENCH_PLAYBACK_SPEED_SECONDS", 4);
 const int g_iClipSeconds = EnvInt("KORVANE_BENCH_PLAYBACK_CLIP_SECONDS", 60);
-const int g_iClipFactor = EnvInt("KORVANE_BENCH_PLAYBACK_CLIP_SPEED", 4);
+const int g_iClipFactor = EnvInt("KORVANE_BENCH_PLAYBACK_CLIP_SPEED", 16);
 
 double NowMs()
 {
@@ -682,6 +683,7 @@ struct ClipRun
     int iFrames = 0;         // in the file
     double dDuration = 0;    // ffprobe's, seconds
     int iDistinct = 0;       // distinct pictures
+    double dShownFps = -1;   // frames the playback showed a second while the clip took them
     std::string strWhat;     // what failed
 };
 std::map<std::string, ClipRun> g_clips;
@@ -800,9 +802,9 @@ void BM_Clip(benchmark::State& state, MakeRoad make, const char* pName)
     // The stop lands on the playback's thread after the frames queued before it: up to a
     // second of recording more.
     const int iSlack = kFps + (1 << s);
-    // Every picture the speed steps to, but for a tenth and for a second of frames shown (the
-    // encoder opens on the playback's thread with the clip's first frame): else the playback
-    // fell behind while writing and the clip repeats pictures in place of frames it skipped.
+    // Every picture the speed steps to, but for a tenth and for a second of frames shown: else
+    // the playback fell behind while writing, or the clip's encoder had no room for pictures,
+    // and the clip repeats pictures in place of the ones it left out.
     const int iMinDistinct = iExpected * 9 / (10 << s) - kFps;
     for (auto _ : state) {
         Retrova::Simulation::SetClipDirectory(QDir(g_dir.path()).filePath(QStringLiteral("clips")).toStdString());
@@ -816,6 +818,7 @@ void BM_Clip(benchmark::State& state, MakeRoad make, const char* pName)
         }
         WaitMs(kSettleMs);
         const int64_t i64Before = Retrova::Simulation::LastFrameTimeMs(pRoad->Playback());
+        const uint64_t u64ShownBefore = Retrova::Simulation::FramesShown(pRoad->Playback());
         const double dStart = NowMs();
         if (!pRoad->StartClip()) {
             Fail(state, "the clip did not start");
@@ -823,8 +826,16 @@ void BM_Clip(benchmark::State& state, MakeRoad make, const char* pName)
         }
         // The clip starts with the frame after the one shown before the start.
         const int64_t i64Until = i64Before + (kFrameMs << s) + i64ClipMs - kFrameMs;
-        if (!WaitFor([&] { return Retrova::Simulation::LastFrameTimeMs(pRoad->Playback()) >= i64Until; },
-                     int(i64ClipMs >> s) + kFrameWaitMs)
+        double dStopMs = 0;
+        uint64_t u64ShownAtStop = 0;
+        const auto reached = [&] {
+            if (Retrova::Simulation::LastFrameTimeMs(pRoad->Playback()) < i64Until)
+                return false;
+            dStopMs = NowMs();
+            u64ShownAtStop = Retrova::Simulation::FramesShown(pRoad->Playback());
+            return true;
+        };
+        if (!WaitFor(reached, int(i64ClipMs >> s) + kFrameWaitMs)
             || !pRoad->StopClip()) {
             Fail(state, "the clip did not run its length");
             return;
@@ -835,6 +846,8 @@ void BM_Clip(benchmark::State& state, MakeRoad make, const char* pName)
             return;
         }
         clip.dMs = finished.dAtMs - dStart;
+        if (dStopMs > dStart)
+            clip.dShownFps = 1000.0 * double(u64ShownAtStop - u64ShownBefore) / (dStopMs - dStart);
         const QString strPath = QString::fromLocal8Bit(finished.strPath.c_str());
         if (!Probe(strPath, iExpected, iSlack, clip)) {
             Fail(state, clip.strWhat.c_str());
@@ -987,9 +1000,12 @@ void PrintClip(const char* pName, const ClipRun& run)
 {
     if (!run.bRan)
         return;
-    std::printf("  %-12s %.0f ms to the finished file, %d frames (%.0f fps), %.2f s, %d distinct pictures%s\n", pName,
-                run.dMs, run.iFrames, run.dMs > 0 ? 1000.0 * run.iFrames / run.dMs : 0.0, run.dDuration,
-                run.iDistinct, run.bChecked ? "" : " (FAILED)");
+    char shown[64] = "";
+    if (run.dShownFps >= 0)
+        std::snprintf(shown, sizeof(shown), ", %.1f frames shown a second meanwhile", run.dShownFps);
+    std::printf("  %-12s %.0f ms to the finished file, %d frames (%.0f fps), %.2f s, %d distinct pictures%s%s\n",
+                pName, run.dMs, run.iFrames, run.dMs > 0 ? 1000.0 * run.iFrames / run.dMs : 0.0, run.dDuration,
+                run.iDistinct, shown, run.bChecked ? "" : " (FAILED)");
 }
 
 } // namespace

@@ -263,8 +263,6 @@ void CBasePlayback::ShowFrame(int64_t i64FrameMs)
 {
     m_video->Show(i64FrameMs);
     DeliverThermometry(i64FrameMs);
-    if (m_video->ClipFailed())
-        FinishClip();
 }
 
 void CBasePlayback::DeliverThermometry(int64_t i64FrameMs)
@@ -291,6 +289,13 @@ void CBasePlayback::DeliverThermometry(int64_t i64FrameMs)
     info.uDataLen = static_cast<unsigned int>(block.size());
     ++m_u64DataCalls;
     m_pfnData(m_player.GetPort(), &info, m_pDataUser);
+}
+
+void CBasePlayback::PollClip()
+{
+    // A clip whose write failed: its encoder is through before anyone stopped it.
+    if (m_video->ClipDone())
+        FinishClip();
 }
 
 void CBasePlayback::FinishClip()
@@ -352,6 +357,7 @@ void CBasePlayback::Open(uint64_t u64Generation)
 
 void CBasePlayback::Tick()
 {
+    PollClip();
     std::vector<PlaybackNotifyInfo> notes;
     int64_t i64FrameMs = -1;
     bool bEnded = false;
@@ -903,6 +909,8 @@ bool CBasePlayback::StopClips()
         return false;
     if (!m_video->IsClipping())
         return Fail(ERROR_NOT_PLAYING);
+    // The frames shown so far go in; what the encoder has still to write is waited for here, so
+    // that the clip's end is told before anything asked after the stop.
     m_worker->Post([this] { FinishClip(); });
     return true;
 }

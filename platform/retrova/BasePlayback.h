@@ -145,7 +145,8 @@ private:
     void ShowAt(int64_t i64FrameMs, uint64_t u64Generation);
     void ShowFrame(int64_t i64FrameMs); // worker
     void DeliverThermometry(int64_t i64FrameMs); // worker
-    void FinishClip();                  // worker: ends a running clip and reports it
+    void PollClip();                    // worker: reports a clip whose write failed
+    void FinishClip();                  // worker: ends a running clip, waits for its file and reports it
     bool TakeInjected() const;
     // In smart mode the speed follows whether the clock is in an event; true when it changed.
     bool SmartSpeedLocked(int64_t i64ClockMs);

@@ -1,11 +1,14 @@
 #include "PlaybackVideo.h"
 
+#include "ClipEncoder.h"
+
 #include <gdi/Simulation.h>
 #include <lumivue/VideoSurface.h>
-#include <mediakit/MediaWriter.h>
 #include <mediakit/SyntheticCamera.h>
 
 #include <QRectF>
+
+#include <algorithm>
 
 namespace Retrova {
 
@@ -95,8 +98,8 @@ void CPlaybackVideo::Show(int64_t i64TimeMs)
         }
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_bClipping && m_clip.strError.empty())
-        WriteClipLocked(frame, i64TimeMs);
+    if (m_bClipTakesFrames)
+        AddClipLocked(frame, i64TimeMs);
     m_i64LastFrameMs = i64TimeMs;
     ++m_u64FramesShown;
     m_lastFrame = frame;
@@ -130,15 +133,8 @@ void CPlaybackVideo::Clear()
         other.second = MakeSlotLocked(other.second->Window());
 }
 
-void CPlaybackVideo::WriteClipLocked(const QImage& frame, int64_t i64TimeMs)
+void CPlaybackVideo::AddClipLocked(const QImage& frame, int64_t i64TimeMs)
 {
-    if (!m_pClipWriter) {
-        m_pClipWriter = std::make_unique<MediaKit::CMediaWriter>();
-        if (!m_pClipWriter->Open(m_clip.strPath, frame.width(), frame.height(), m_source.iFps)) {
-            m_clip.strError = m_pClipWriter->ErrorText();
-            return;
-        }
-    }
     // The file runs on a frame grid of its own: frames the playback stepped over
     // (a late tick, a speed above 1) repeat the picture before them; a seek or a
     // skipped gap continues with the next frame, so the file has no hole.
@@ -148,22 +144,10 @@ void CPlaybackVideo::WriteClipLocked(const QImage& frame, int64_t i64TimeMs)
         const int64_t i64Delta = i64TimeMs - m_clip.i64LastMs;
         if (i64Delta > 0 && i64Delta <= kMaxClipFillMs)
             i64Frames = std::max<int64_t>(1, (i64Delta * iFps + 500) / 1000);
-    } else {
-        i64Frames = 0;
     }
-    const auto at = [&](int64_t i64Frame) { return i64Frame * 1000 / iFps; };
-    for (int64_t k = 1; k < i64Frames; ++k) {
-        if (!m_pClipWriter->WriteFrame(m_clipPrevious, at(m_i64ClipFrame + k))) {
-            m_clip.strError = m_pClipWriter->ErrorText();
-            return;
-        }
-    }
-    m_i64ClipFrame += i64Frames;
-    if (!m_pClipWriter->WriteFrame(frame, at(m_i64ClipFrame))) {
-        m_clip.strError = m_pClipWriter->ErrorText();
-        return;
-    }
-    m_clipPrevious = frame;
+    // Handed over, never waited for: a picture the encoder has no room for is repeated
+    // in the file by the one before.
+    m_pClipEncoder->Add(frame, i64Frames);
     if (m_clip.i64FirstMs < 0)
         m_clip.i64FirstMs = i64TimeMs;
     m_clip.i64LastMs = i64TimeMs;
@@ -171,42 +155,41 @@ void CPlaybackVideo::WriteClipLocked(const QImage& frame, int64_t i64TimeMs)
 
 void CPlaybackVideo::BeginClip(const std::string& strPath)
 {
+    std::unique_ptr<CClipEncoder> pOld;
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_pClipWriter.reset();
+    pOld = std::move(m_pClipEncoder);
     m_clip = Clip();
     m_clip.strPath = strPath;
-    m_clipPrevious = QImage();
-    m_i64ClipFrame = 0;
-    m_bClipping = true;
+    m_pClipEncoder = std::make_unique<CClipEncoder>(strPath, m_source.iFps);
+    m_bClipTakesFrames = true;
 }
 
 bool CPlaybackVideo::IsClipping() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_bClipping;
+    return m_pClipEncoder != nullptr;
 }
 
-bool CPlaybackVideo::ClipFailed() const
+bool CPlaybackVideo::ClipDone() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_bClipping && !m_clip.strError.empty();
+    return m_pClipEncoder && m_pClipEncoder->IsDone();
 }
 
 bool CPlaybackVideo::EndClip(Clip& clip)
 {
-    std::unique_ptr<MediaKit::CMediaWriter> pWriter;
+    std::unique_ptr<CClipEncoder> pEncoder;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_bClipping = false;
-        pWriter = std::move(m_pClipWriter);
+        m_bClipTakesFrames = false;
+        pEncoder = std::move(m_pClipEncoder);
         clip = m_clip;
-        m_clipPrevious = QImage();
     }
-    if (pWriter) {
-        const bool bClosed = pWriter->Close();
-        clip.i64Frames = pWriter->FramesWritten();
-        if (!bClosed && clip.strError.empty())
-            clip.strError = pWriter->ErrorText();
+    if (pEncoder) {
+        const CClipEncoder::Result result = pEncoder->Wait();
+        clip.i64Frames = result.i64Frames;
+        clip.i64Merged = result.i64Merged;
+        clip.strError = result.strError;
     }
     if (clip.strError.empty() && clip.i64Frames == 0)
         clip.strError = "no frame was played";

@@ -17,11 +17,12 @@ namespace Lumivue {
 class CFrameSlot;
 }
 namespace MediaKit {
-class CMediaWriter;
 class CSyntheticCamera;
 }
 
 namespace Retrova {
+
+class CClipEncoder;
 
 // The picture side of a playback: renders the camera at the playback clock, runs
 // the drawing callback over it and shows it on the playback's windows.
@@ -60,19 +61,22 @@ public:
     uint64_t FramesShown() const;  // frames rendered and handed to the window
     QImage LastFrame() const;
 
-    // ---- clips: every frame shown goes to an MP4 file (worker thread only)
+    // ---- clips: every frame shown goes to an MP4 file, written on a thread of the
+    // clip's own (worker thread only)
     struct Clip
     {
         std::string strPath;
         int64_t i64FirstMs = -1;
         int64_t i64LastMs = -1;
         int64_t i64Frames = 0;
+        int64_t i64Merged = 0;  // pictures the encoder had no room for (their frames repeat)
         std::string strError;   // empty when all frames were written
     };
     void BeginClip(const std::string& strPath);
     bool IsClipping() const;
-    bool ClipFailed() const;
-    // Finishes the file; false when nothing usable was written.
+    // The clip's encoder is through before EndClip: a write failed.
+    bool ClipDone() const;
+    // Stops the clip and waits for its file; false when nothing usable was written.
     bool EndClip(Clip& clip);
 
     // Replaces the drawing callback; returns when no call of the old one runs.
@@ -84,7 +88,7 @@ public:
 
 private:
     std::shared_ptr<Lumivue::CFrameSlot> MakeSlotLocked(WId hWnd) const;
-    void WriteClipLocked(const QImage& frame, int64_t i64TimeMs);
+    void AddClipLocked(const QImage& frame, int64_t i64TimeMs);
 
     const int m_iPort;
     mutable std::mutex m_mutex;
@@ -99,11 +103,9 @@ private:
     std::shared_ptr<Lumivue::CFrameSlot> m_pSlot;
     std::map<int, std::shared_ptr<Lumivue::CFrameSlot>> m_otherSlots;
 
-    std::unique_ptr<MediaKit::CMediaWriter> m_pClipWriter;
+    std::unique_ptr<CClipEncoder> m_pClipEncoder;
     Clip m_clip;
-    QImage m_clipPrevious;
-    int64_t m_i64ClipFrame = 0; // on the file's own grid
-    bool m_bClipping = false;
+    bool m_bClipTakesFrames = false;
 
     std::mutex m_renderMutex;         // held while a frame is made; taken before m_mutex
     std::recursive_mutex m_drawMutex; // held while the drawing callback runs

@@ -4,6 +4,7 @@
 
 #include "RetrovaFixture.h"
 
+#include <retrova/ClipEncoder.h>
 #include <retrova/Errors.h>
 #include <retrova/PlaybackCamera.h>
 #include <retrova/PlaybackFile.h>
@@ -606,6 +607,67 @@ private slots:
                      == (std::vector<int>{Retrova::PLAYBACK_CLIP_STOPPED, Retrova::PLAYBACK_CLIP_FINISHED,
                                           Retrova::PLAYBACK_STOPPED}),
                  qPrintable(seen.join(' ')));
+        QCOMPARE(Retrova::CClipEncoder::Running(), 0);
+    }
+
+    // A clip's encoder runs beside the playback; a stop or the playback's end waits for its
+    // file, and destroying a clipping playback leaves no encoder thread behind.
+    void clipEncoderEnds_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("stop clips") << "clips";
+        QTest::newRow("end of playback") << "end";
+        QTest::newRow("destroyed") << "destroyed";
+    }
+    void clipEncoderEnds()
+    {
+        QFETCH(QString, end);
+        QTemporaryDir dir;
+        Retrova::Simulation::SetClipDirectory(dir.path().toStdString());
+        // A minute plays in under four seconds; ten minutes outlast the test.
+        SetFiles({{kT0, kT0 + (end == QLatin1String("end") ? 60000 : 600000), 0}});
+        QVERIFY(Play(kT0 + 2000));
+        QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_PLAYING));
+        QVERIFY(m_pPlayback->SetSpeedTo(Retrova::CBasePlayback::kMaxSpeed));
+        QVERIFY(m_pPlayback->StartClips());
+        const uint64_t shown = Retrova::Simulation::FramesShown(m_pPlayback.get());
+        QTRY_VERIFY(Retrova::Simulation::FramesShown(m_pPlayback.get()) > shown + 10);
+        QCOMPARE(Retrova::CClipEncoder::Running(), 1);
+        if (end == QLatin1String("destroyed")) {
+            m_pPlayback->SyncUnregisterObserver(m_pObserver.get());
+            m_pPlayback.reset();
+            QCOMPARE(Retrova::CClipEncoder::Running(), 0);
+            return;
+        }
+        if (end == QLatin1String("clips"))
+            QVERIFY(m_pPlayback->StopClips());
+        QTRY_VERIFY_WITH_TIMEOUT(m_pObserver->Has(Retrova::PLAYBACK_CLIP_FINISHED), 10000);
+        QCOMPARE(Retrova::CClipEncoder::Running(), 0);
+        QVERIFY(!m_pPlayback->IsClips());
+        const std::vector<int> codes = m_pObserver->Codes();
+        const auto finished = std::find(codes.begin(), codes.end(), int(Retrova::PLAYBACK_CLIP_FINISHED));
+        QCOMPARE(*(finished - 1), int(Retrova::PLAYBACK_CLIP_STOPPED));
+        if (end == QLatin1String("end")) {
+            // The file is done before the end is told.
+            QTRY_VERIFY(m_pObserver->Has(Retrova::PLAYBACK_END));
+            const std::vector<int> all = m_pObserver->Codes();
+            QVERIFY(std::find(all.begin(), all.end(), int(Retrova::PLAYBACK_CLIP_FINISHED))
+                    < std::find(all.begin(), all.end(), int(Retrova::PLAYBACK_END)));
+        } else {
+            // The playback went on meanwhile.
+            QVERIFY(m_pPlayback->IsPlaybacking());
+            QVERIFY(m_pPlayback->StartClips());
+            QVERIFY(m_pPlayback->StopClips());
+            const auto stops = [this] {
+                const std::vector<int> now = m_pObserver->Codes();
+                return std::count(now.begin(), now.end(), int(Retrova::PLAYBACK_CLIP_STOPPED));
+            };
+            QTRY_COMPARE(stops(), std::ptrdiff_t(2));
+        }
+        const QStringList clips = QDir(dir.path()).entryList({QStringLiteral("*.mp4")});
+        QVERIFY(!clips.isEmpty());
+        const QMap<QString, QString> probe = ProbeVideo(QDir(dir.path()).filePath(clips.front()));
+        QVERIFY(probe.value(QStringLiteral("nb_read_frames")).toInt() > 10);
     }
 
     // Smart play: fast outside the events, the events' own speed inside them.
