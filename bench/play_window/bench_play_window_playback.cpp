@@ -723,12 +723,12 @@ int Distinct(const std::vector<int64_t>& stamps)
 }
 
 // Checks a file of the camera's pictures with ffprobe: its frames and its duration.
-bool Probe(const QString& strPath, int iExpected, int iSlack, ClipRun& run)
+bool Probe(const QString& strPath, int iExpected, int iShortBy, int iSlack, ClipRun& run)
 {
     const QMap<QString, QString> probe = ProbeVideo(strPath);
     run.iFrames = probe.value(QStringLiteral("nb_read_frames")).toInt();
     run.dDuration = probe.value(QStringLiteral("duration")).toDouble();
-    if (run.iFrames < iExpected || run.iFrames > iExpected + iSlack) {
+    if (run.iFrames < iExpected - iShortBy || run.iFrames > iExpected + iSlack) {
         run.strWhat = "ffprobe counted another number of frames";
         return false;
     }
@@ -760,7 +760,7 @@ std::vector<int64_t> DecodedStamps(const QString& strPath)
 // A floor's file checked: every frame given, each the picture given.
 void CheckFloorFile(benchmark::State& state, const QString& strPath, const std::vector<int64_t>& stamps, ClipRun& run)
 {
-    if (!Probe(strPath, int(stamps.size()), 0, run)) {
+    if (!Probe(strPath, int(stamps.size()), 0, 0, run)) {
         Fail(state, run.strWhat.c_str());
         return;
     }
@@ -802,6 +802,9 @@ void BM_Clip(benchmark::State& state, MakeRoad make, const char* pName)
     // The stop lands on the playback's thread after the frames queued before it: up to a
     // second of recording more.
     const int iSlack = kFps + (1 << s);
+    // A frame shown between reading the last frame's time and the clip's start moves the
+    // clip's first frame, and so its end, by one shown frame.
+    const int iShortBy = 1 << s;
     // Every picture the speed steps to, but for a tenth and for a second of frames shown: else
     // the playback fell behind while writing, or the clip's encoder had no room for pictures,
     // and the clip repeats pictures in place of the ones it left out.
@@ -849,7 +852,7 @@ void BM_Clip(benchmark::State& state, MakeRoad make, const char* pName)
         if (dStopMs > dStart)
             clip.dShownFps = 1000.0 * double(u64ShownAtStop - u64ShownBefore) / (dStopMs - dStart);
         const QString strPath = QString::fromLocal8Bit(finished.strPath.c_str());
-        if (!Probe(strPath, iExpected, iSlack, clip)) {
+        if (!Probe(strPath, iExpected, iShortBy, iSlack, clip)) {
             Fail(state, clip.strWhat.c_str());
             return;
         }
