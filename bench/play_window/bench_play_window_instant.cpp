@@ -594,6 +594,9 @@ int main(int argc, char** argv)
                     2, 2, kFps, g_preview.playbackMs.size(), g_preview.bChecked ? "" : " (FAILED)");
         PrintFigures("first frame in every playback tile:", g_preview.playbackMs);
         PrintFigures("first frame in every live tile:", g_preview.liveMs);
+        if (!g_preview.playbackMs.empty())
+            std::printf("    the first open (the dialog made then): playback %.1f ms, live %.1f ms\n",
+                        g_preview.playbackMs.front(), g_preview.liveMs.front());
         std::printf("    playback tiles' first stamps after T - 30 s: median %.0f ms, max %.0f ms\n",
                     Median(g_preview.startOffsetMs), Percentile(g_preview.startOffsetMs, 1.0));
         if (g_preview.bChecked)
