@@ -69,17 +69,20 @@ int RunBenchmarks()
     return Failed() ? 1 : 0;
 }
 
-QByteArray CameraSiteJson(const CameraSite& site)
+namespace {
+// The site's camera entries, each preceded by a comma unless it is the very first.
+QByteArray CameraEntries(const CameraSite& site, bool bFirst)
 {
-    QByteArray json = R"({ "cameras": [)";
+    QByteArray json;
     for (int i = 0; i < site.iCount; ++i) {
         const int iID = site.iFirstID + i;
-        json += QStringLiteral(R"(%1{ "id": %2, "name": "Camera %2", "deviceCategory": 101, "deviceGuid": "{D%3}",)"
+        json += QStringLiteral(R"(%1{ "id": %2, "name": "Camera %2", "deviceCategory": %5, "deviceGuid": "{D%3}",)"
                                R"( "channel": %4)")
-                    .arg(i > 0 ? "," : "")
+                    .arg(bFirst && i == 0 ? "" : ",")
                     .arg(iID)
                     .arg(site.bOneDevice ? site.iFirstID : iID)
                     .arg(site.bOneDevice ? iID : 1)
+                    .arg(site.iCategory)
                     .toUtf8();
         if (site.mediaSize.isValid())
             json += QStringLiteral(R"(, "width": %1, "height": %2)")
@@ -92,12 +95,34 @@ QByteArray CameraSiteJson(const CameraSite& site)
             json += R"(, "ptz": true)";
         json += " }";
     }
+    return json;
+}
+} // namespace
+
+QByteArray CameraSiteJson(const std::vector<CameraSite>& sites)
+{
+    QByteArray json = R"({ "cameras": [)";
+    bool bFirst = true;
+    for (const CameraSite& site : sites) {
+        json += CameraEntries(site, bFirst);
+        bFirst = bFirst && site.iCount == 0;
+    }
     return json + "] }";
+}
+
+QByteArray CameraSiteJson(const CameraSite& site)
+{
+    return CameraSiteJson(std::vector<CameraSite>{site});
+}
+
+bool LoadCameraSite(const std::vector<CameraSite>& sites)
+{
+    return Tessarel::Simulation::LoadSite(CameraSiteJson(sites));
 }
 
 bool LoadCameraSite(const CameraSite& site)
 {
-    return Tessarel::Simulation::LoadSite(CameraSiteJson(site));
+    return LoadCameraSite(std::vector<CameraSite>{site});
 }
 
 bool ShowsCameras(const QImage& picture, int iFirstCamera, int n, int64_t i64NotBeforeMs)

@@ -39,18 +39,24 @@ std::unique_ptr<QApplication> StartGui(int& argc, char** argv);
 int RunBenchmarks();
 
 // A site of cameras numbered from iFirstID, each on a device of its own or all
-// on channels of one device; the media size and rate given only if set.
+// on channels of one device of the category; the media size and rate given only if set.
 struct CameraSite
 {
+    static constexpr int kAlarmHostCategory = 101;
+
     int iCount = 1;
     int iFirstID = 1;
     bool bOneDevice = false;
     QSize mediaSize;
     int iFps = 0;
     bool bPtz = false;
+    int iCategory = kAlarmHostCategory;
 };
 QByteArray CameraSiteJson(const CameraSite& site);
 bool LoadCameraSite(const CameraSite& site);
+// Several groups of cameras in one site; their ids must not overlap.
+QByteArray CameraSiteJson(const std::vector<CameraSite>& sites);
+bool LoadCameraSite(const std::vector<CameraSite>& sites);
 
 // Whether the picture shows exactly the cameras iFirstCamera .. iFirstCamera + n - 1,
 // one stamp each, every stamp from i64NotBeforeMs until now.
