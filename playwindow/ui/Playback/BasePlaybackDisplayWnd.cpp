@@ -89,6 +89,8 @@ void CBasePlaybackDisplayWnd::SetPlaybackController(QObject* pController)
             &CBasePlaybackDisplayWnd::OnCloseAllDraw, Qt::UniqueConnection);
     connect(pCamera, &CBaseCameraPlaybackController::SignalEagleStateChanged, this,
             &CBasePlaybackDisplayWnd::OnResetEagleState, Qt::UniqueConnection);
+    // The rule outlines are scaled to the window from the first block on, so the first press reads them.
+    SetThermometricHolder(pCamera->GetPlaybackThermometricData());
 }
 
 void CBasePlaybackDisplayWnd::SetPlaybackMenu(QObject* pMenu)
