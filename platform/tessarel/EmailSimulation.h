@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Tessarel {
 namespace Simulation {
 
@@ -21,6 +23,12 @@ struct SentEmail
     QString strSubject;
     QString strBody;
 };
+// The host's picture records: whether a look-up by path finds the file (by default every
+// regular file is known). A null check restores the default; the check may act on the file.
+using PictureRecordCheck = std::function<bool(const QString& strPath)>;
+void SetPictureRecordCheck(PictureRecordCheck check);
+bool IsPictureRecorded(const QString& strPath);
+
 // What the e-mail dialog sent, in order.
 QList<SentEmail> SentEmails();
 void ClearEmails();

@@ -62,6 +62,8 @@ void CPublicClientController::ShowEMailConfigWindow(QWidget* /*pParent*/)
 
 bool CPublicClientController::FindPictureFileByPath(const QString& strPath, calyxdesk::PictureFileStruct& picture)
 {
+    if (!Tessarel::Simulation::IsPictureRecorded(strPath))
+        return false;
     const QFileInfo info(strPath);
     if (!info.isFile())
         return false;

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace Tessarel {
 
 namespace {
@@ -16,6 +18,7 @@ struct EmailState
     bool bConfigured = false;
     int iConfigWindows = 0;
     QList<Simulation::SentEmail> sent;
+    Simulation::PictureRecordCheck pictureCheck;
 };
 
 EmailState& State()
@@ -47,6 +50,16 @@ void NoteEmailConfigWindow()
 {
     ++State().iConfigWindows;
     State().bConfigured = true;
+}
+
+void SetPictureRecordCheck(PictureRecordCheck check)
+{
+    State().pictureCheck = std::move(check);
+}
+
+bool IsPictureRecorded(const QString& strPath)
+{
+    return !State().pictureCheck || State().pictureCheck(strPath);
 }
 
 QList<SentEmail> SentEmails()

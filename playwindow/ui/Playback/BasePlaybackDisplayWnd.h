@@ -5,7 +5,11 @@
 #include "BasePlayDisplayWnd.h"
 #include "PlaybackMenuParam.h"
 
+#include <sonivar/PlayerTypes.h>
+
 #include <QDateTime>
+#include <QMap>
+#include <QPolygon>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -15,9 +19,11 @@
 
 namespace CalyxPlayWindow {
 
+class CBaseCameraWithSearchController;
 class CPlaybackEditTag;
 class CPlaybackMenuManager;
 class CPlaybackThermometricData;
+class CSearchLabelFileController;
 
 class CBasePlaybackDisplayWnd : public CBasePlayDisplayWnd
 {
@@ -25,6 +31,10 @@ class CBasePlaybackDisplayWnd : public CBasePlayDisplayWnd
 public:
     // The device command that switches the eagle-eye view.
     static constexpr int kEagleEyeSwitchCommand = 1177;
+    // The largest snapshot the e-mail takes (5 MB).
+    static constexpr qint64 kMaxEmailAttachmentBytes = 5 * 1024 * 1024;
+    // Half the height of a line rule's hit band and half the side of a point rule's hit square.
+    static constexpr int kRuleHitMargin = 5;
 
     explicit CBasePlaybackDisplayWnd(CPlaybackMenuManager* pMenu, QWidget* pParent = nullptr);
     ~CBasePlaybackDisplayWnd() override;
@@ -63,10 +73,29 @@ protected:
 
     // The controller's thermometry, once the window has asked for it.
     void SetThermometricHolder(CPlaybackThermometricData* pHolder);
+    // A read-out's tip: one line per value, each followed by the unit text.
+    static QString TemperatureTipText(const Sonivar::TemperatureData& data, const QString& strUnit);
 
 private:
     bool SwitchEagleEye(bool bOn);
     bool IsGroupSyncing() const;
+    CBaseCameraWithSearchController* SearchController() const;
+    CSearchLabelFileController* LabelController() const;
+
+    // ---- menu actions (BasePlaybackDisplayWnd.cpp)
+    void ReversePlay(CBaseCameraPlaybackController* pController);
+    void SequencePlay(CBaseCameraPlaybackController* pController);
+    bool KeepsSyncPlayback(CBaseCameraPlaybackController* pController);
+    void AddCustomTag(CBaseCameraPlaybackController* pController);
+    void ShowEditTag();
+    void SwitchTemperatureDisplay(CBaseCameraPlaybackController* pController);
+    void PrintSnapshot(CBaseCameraPlaybackController* pController);
+    void EmailSnapshot(CBaseCameraPlaybackController* pController);
+    void SwitchPanoramicView(CBaseCameraPlaybackController* pController);
+
+    // ---- input (BasePlaybackDisplayWndInput.cpp)
+    void ShowRuleTemperature(const QMap<int, QPolygon>& mapRules, const QPoint& ptPress);
+    void RotateEagleEye(float fHorizontal, float fVertical, float fZoom);
 
     QPointer<CPlaybackMenuManager> m_pPlaybackMenu;
     QPointer<CPlaybackEditTag> m_pEditTag;
