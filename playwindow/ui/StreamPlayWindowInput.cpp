@@ -8,6 +8,7 @@
 #include "StreamPlayStateBar.h"
 #include "StreamPlayStateBarSupportTimeSlider.h"
 
+#include <thermometry/TemperatureTip.h>
 #include <thermometry/ThermometricData.h>
 
 #include <calyxdesk/ICamera.h>
@@ -36,71 +37,14 @@ namespace CalyxPlayWindow {
 namespace {
 
 constexpr int kManualCancelType = 1;
-constexpr int kRuleHitMargin = 5;
 constexpr int kWheelStepMs = 100;
-constexpr int kPointRuleType = 3;
-constexpr int kLineRuleType = 2;
 const char kDragFromProperty[] = "CStreamPlayWindowDragFrom";
 const char kDragPixmap[] = ":/CalyxDesk/Tree/Images/Public/Control/Tree/Camera.png";
 
-// The values a temperature tip shows.
-struct TipValues
+// Manual rules are deleted by their outline; only a point is widened to be hit at all.
+QPolygon ManualHitShape(const QPolygon& outline)
 {
-    double dMax, dMin, dAverage, dDifference, dCurrent;
-    int iRuleType;
-};
-
-QString TemperatureTipText(const TipValues& values, const QString& strUnit)
-{
-    const auto line = [&strUnit](const char* pPattern, double dValue) {
-        return CStreamPlayWindow::tr(pPattern).arg(QString::fromLatin1("%1").arg(dValue) + strUnit);
-    };
-    if (values.iRuleType == kPointRuleType)
-        return line(QT_TR_NOOP("Current Temperature:%1"), values.dCurrent);
-    QStringList lines = {line(QT_TR_NOOP("Average Temperature:%1"), values.dAverage),
-                         line(QT_TR_NOOP("Maximum Temperature:%1"), values.dMax),
-                         line(QT_TR_NOOP("Minimum Temperature:%1"), values.dMin)};
-    if (values.iRuleType != kLineRuleType)
-        lines << line(QT_TR_NOOP("Temperature Difference:%1"), values.dDifference);
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString LiveUnitText(int iUnit)
-{
-    switch (iUnit) {
-    case 0: return CStreamPlayWindow::tr("degreeC");
-    case 1: return CStreamPlayWindow::tr("degreeF");
-    case 2: return QStringLiteral("K");
-    default: return QString();
-    }
-}
-
-QString RuleUnitText(int iUnit)
-{
-    switch (iUnit) {
-    case 0: return QString(QChar(0x2103));
-    case 1: return QString(QChar(0x2109));
-    case 2: return QStringLiteral("K");
-    default: return QString();
-    }
-}
-
-// The outline a press must hit: points and lines are widened so they can be hit at all.
-QPolygon HitOutline(const QPolygon& outline, bool bWidenLines)
-{
-    constexpr int m = kRuleHitMargin;
-    if (outline.size() == 1) {
-        const QPoint p = outline.at(0);
-        return QPolygon({QPoint(p.x() - m, p.y() - m), QPoint(p.x() - m, p.y() + m), QPoint(p.x() + m, p.y() + m),
-                         QPoint(p.x() + m, p.y() - m)});
-    }
-    if (outline.size() == 2 && bWidenLines) {
-        const QPoint p1 = outline.at(0);
-        const QPoint p2 = outline.at(1);
-        return QPolygon({QPoint(p1.x(), p1.y() - m), QPoint(p1.x(), p1.y() + m), QPoint(p2.x(), p2.y() - m),
-                         QPoint(p2.x(), p2.y() + m)});
-    }
-    return outline;
+    return outline.size() == 1 ? TemperatureTip::HitShape(outline) : outline;
 }
 
 } // namespace
@@ -212,26 +156,30 @@ void CStreamPlayWindow::ShowTemperatureTip(const QPoint& ptPress)
     const float fY = iHeight > 0 ? float(ptArea.y()) / float(iHeight) : 0.f;
     if (m_pController->GetTemperatureData(record, iWidth, iHeight, fX, fY)) {
         if (record.bFlag) {
-            const TipValues values{record.fMaxTemperature,        record.fMinTemperature,
-                                   record.fAverageTemperature,    record.fDifferenceTemperature,
-                                   record.fCurrentTemperature,    record.iRuleType};
-            CalyxGUIToolkit::CToolTip::ShowText(ptGlobal, TemperatureTipText(values, LiveUnitText(record.iUnit)),
-                                                this);
+            CalyxGUIToolkit::CToolTip::ShowText(
+                ptGlobal, TemperatureTip::Text(TemperatureTip::FromData(record), TemperatureTip::UnitSign(record.iUnit)),
+                this);
         } else {
             CalyxGUIToolkit::CToolTip::HideText();
         }
         return;
     }
     for (auto it = m_mapRealRects.constBegin(); it != m_mapRealRects.constEnd(); ++it) {
-        if (!HitOutline(it.value(), true).containsPoint(ptArea, Qt::WindingFill)) {
+        if (!TemperatureTip::HitShape(it.value()).containsPoint(ptArea, Qt::WindingFill)) {
             CalyxGUIToolkit::CToolTip::HideText();
             continue;
         }
         const CThermometricData::RuleTemperature rule = m_pThermometricData->GetRuleTemperature(it.key());
         if (!rule.bInvalid) {
-            const TipValues values{rule.fMaxTemperature,  rule.fMinTemperature,   rule.fAverageTemperature,
-                                   rule.fTemperatureDiff, rule.fPointTemperature, rule.iRuleKind};
-            CalyxGUIToolkit::CToolTip::ShowText(ptGlobal, TemperatureTipText(values, RuleUnitText(rule.iUnit)), this);
+            TemperatureTip::Values values;
+            values.dMax = rule.fMaxTemperature;
+            values.dMin = rule.fMinTemperature;
+            values.dAverage = rule.fAverageTemperature;
+            values.dDifference = rule.fTemperatureDiff;
+            values.dCurrent = rule.fPointTemperature;
+            values.iRuleKind = rule.iRuleKind;
+            CalyxGUIToolkit::CToolTip::ShowText(ptGlobal, TemperatureTip::Text(values, TemperatureTip::UnitSign(rule.iUnit)),
+                                                this);
         }
         return;
     }
@@ -244,7 +192,7 @@ void CStreamPlayWindow::DeleteManualRulesAt(const QPoint& ptPress)
     // Overlapping rules under the press all go.
     const QMap<int, CLiveManualThermometryData::LiveManualStruct> mapRules = m_mapManualRules;
     for (auto it = mapRules.constBegin(); it != mapRules.constEnd(); ++it) {
-        if (!HitOutline(it.value().polygon, false).containsPoint(ptArea, Qt::WindingFill))
+        if (!ManualHitShape(it.value().polygon).containsPoint(ptArea, Qt::WindingFill))
             continue;
         if (m_pManualThermometryData->DeleteManualRule(pCamera, it.key())) {
             if (m_pOnScreenPtz)

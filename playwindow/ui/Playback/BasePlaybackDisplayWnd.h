@@ -73,8 +73,6 @@ protected:
 
     // The controller's thermometry, once the window has asked for it.
     void SetThermometricHolder(CPlaybackThermometricData* pHolder);
-    // A read-out's tip: one line per value, each followed by the unit text.
-    static QString TemperatureTipText(const Sonivar::TemperatureData& data, const QString& strUnit);
 
 private:
     bool SwitchEagleEye(bool bOn);

@@ -7,6 +7,7 @@
 
 #include <controller/Playback/BaseCameraPlaybackController.h>
 #include <controller/Playback/PlaybackThermometricData.h>
+#include <thermometry/TemperatureTip.h>
 
 #include <calyxguitoolkit/ToolTip.h>
 #include <sonivar/PlayerTypes.h>
@@ -30,73 +31,7 @@ constexpr double kWheelZoomStep = 0.3;
 constexpr float kPinchZoomDivisor = 1200.f;
 constexpr int kPinchPoints = 2;
 
-constexpr int kUnitCelsius = 0;
-constexpr int kUnitFahrenheit = 1;
-constexpr int kUnitKelvin = 2;
-constexpr int kRulePoint = 3;
-constexpr int kRuleLine = 2;
-
-struct UnitTexts
-{
-    QString strCelsius;
-    QString strFahrenheit;
-    QString strKelvin;
-
-    QString Of(int iUnit) const
-    {
-        switch (iUnit) {
-        case kUnitCelsius:
-            return strCelsius;
-        case kUnitFahrenheit:
-            return strFahrenheit;
-        case kUnitKelvin:
-            return strKelvin;
-        default:
-            return QString();
-        }
-    }
-};
-
-// The signs of the units as the read-outs show them.
-UnitTexts UnitSigns()
-{
-    return {QString(QChar(0x2103)), QString(QChar(0x2109)), QStringLiteral("K")};
-}
-
-// The shape a press must fall in to read a rule: a square round a point, a band along a line.
-QPolygon HitShape(const QPolygon& rule, int iMargin)
-{
-    if (rule.size() == 1) {
-        const QPoint pt = rule.at(0);
-        return QPolygon({QPoint(pt.x() - iMargin, pt.y() - iMargin), QPoint(pt.x() - iMargin, pt.y() + iMargin),
-                         QPoint(pt.x() + iMargin, pt.y() + iMargin), QPoint(pt.x() + iMargin, pt.y() - iMargin)});
-    }
-    if (rule.size() == 2) {
-        // Round the band, not across it: crossed sides would leave the line itself outside.
-        const QPoint pt0 = rule.at(0);
-        const QPoint pt1 = rule.at(1);
-        return QPolygon({QPoint(pt0.x(), pt0.y() - iMargin), QPoint(pt0.x(), pt0.y() + iMargin),
-                         QPoint(pt1.x(), pt1.y() + iMargin), QPoint(pt1.x(), pt1.y() - iMargin)});
-    }
-    return rule;
-}
-
 } // namespace
-
-QString CBasePlaybackDisplayWnd::TemperatureTipText(const Sonivar::TemperatureData& data, const QString& strUnit)
-{
-    const auto line = [&strUnit](const QString& strPattern, float fValue) {
-        return strPattern.arg(double(fValue)) + strUnit;
-    };
-    if (data.iRuleType == kRulePoint)
-        return line(tr("Current Temperature:%1"), data.fCurrentTemperature);
-    QStringList lines{line(tr("Average Temperature:%1"), data.fAverageTemperature),
-                      line(tr("Maximum Temperature:%1"), data.fMaxTemperature),
-                      line(tr("Minimum Temperature:%1"), data.fMinTemperature)};
-    if (data.iRuleType != kRuleLine)
-        lines << line(tr("Temperature Difference:%1"), data.fDifferenceTemperature);
-    return lines.join(QLatin1Char('\n'));
-}
 
 void CBasePlaybackDisplayWnd::RotateEagleEye(float fHorizontal, float fVertical, float fZoom)
 {
@@ -161,7 +96,7 @@ void CBasePlaybackDisplayWnd::mousePressEvent(QMouseEvent* pEvent)
                                             float(ptPress.y()) / float(iHeight))) {
             if (data.bFlag)
                 CalyxGUIToolkit::CToolTip::ShowText(mapToGlobal(ptPress),
-                                                    TemperatureTipText(data, UnitSigns().Of(data.iUnit)), this);
+                                                    TemperatureTip::Text(TemperatureTip::FromData(data), TemperatureTip::UnitSign(data.iUnit)), this);
             else
                 CalyxGUIToolkit::CToolTip::HideText();
         } else {
@@ -176,7 +111,7 @@ void CBasePlaybackDisplayWnd::ShowRuleTemperature(const QMap<int, QPolygon>& map
     if (!m_pThermometricHolder)
         return;
     for (auto it = mapRules.constBegin(); it != mapRules.constEnd(); ++it) {
-        if (!HitShape(it.value(), kRuleHitMargin).containsPoint(ptPress, Qt::WindingFill)) {
+        if (!TemperatureTip::HitShape(it.value()).containsPoint(ptPress, Qt::WindingFill)) {
             CalyxGUIToolkit::CToolTip::HideText();
             continue;
         }
@@ -184,7 +119,7 @@ void CBasePlaybackDisplayWnd::ShowRuleTemperature(const QMap<int, QPolygon>& map
         // From the holder the flag means "no values".
         if (!data.bFlag)
             CalyxGUIToolkit::CToolTip::ShowText(mapToGlobal(ptPress),
-                                                TemperatureTipText(data, UnitSigns().Of(data.iUnit)), this);
+                                                TemperatureTip::Text(TemperatureTip::FromData(data), TemperatureTip::UnitSign(data.iUnit)), this);
         return;
     }
 }

@@ -207,14 +207,14 @@ void TestStreamPlayWindowInput::liveTemperatureTip_data()
     QTest::addColumn<QString>("pattern"); // empty: no tip
     const QString strNumber = QStringLiteral("-?\\d+(\\.\\d+)?");
     QTest::newRow("point rule") << kThermalCamera << true << QPointF(0.7, 0.3)
-                                << QStringLiteral("^Current Temperature:3[67](\\.\\d+)?degreeC$");
+                                << QStringLiteral("^Current Temperature:3[67](\\.\\d+)?℃$");
     QTest::newRow("region rule")
         << kThermalCamera << true << QPointF(0.35, 0.35)
-        << QStringLiteral("^Average Temperature:%1degreeC\nMaximum Temperature:%1degreeC\n"
-                          "Minimum Temperature:%1degreeC\nTemperature Difference:27.5degreeC$")
+        << QStringLiteral("^Average Temperature:%1℃\nMaximum Temperature:%1℃\n"
+                          "Minimum Temperature:%1℃\nTemperature Difference:27.5℃$")
                .arg(strNumber);
     QTest::newRow("picture level") << kThermalCamera << true << QPointF(0.9, 0.9)
-                                   << QStringLiteral("^Current Temperature:%1degreeC$").arg(strNumber);
+                                   << QStringLiteral("^Current Temperature:%1℃$").arg(strNumber);
     QTest::newRow("no thermal picture") << kPlainCamera << true << QPointF(0.7, 0.3) << QString();
     QTest::newRow("display off") << kThermalCamera << false << QPointF(0.7, 0.3) << QString();
 }
@@ -409,7 +409,7 @@ void TestStreamPlayWindowInput::letterboxedPressUsesVideoArea()
     const QPoint ptPoint = area.topLeft() + QPoint(int(0.7 * area.width()), int(0.3 * area.height()));
     QTest::mousePress(m_pTile, Qt::LeftButton, Qt::NoModifier, ptPoint);
     const QString strTip = CalyxGUIToolkit::CToolTip::LastText();
-    QVERIFY2(QRegularExpression(QStringLiteral("^Current Temperature:3[67](\\.\\d+)?degreeC$")).match(strTip).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^Current Temperature:3[67](\\.\\d+)?℃$")).match(strTip).hasMatch(),
              qPrintable(strTip));
     QTest::mouseRelease(m_pTile, Qt::LeftButton, Qt::NoModifier, ptPoint);
 
