@@ -110,34 +110,9 @@ const int g_iOpens = EnvInt("KORVANE_BENCH_INSTANT_OPENS", 20);
 const int g_iFiles = EnvInt("KORVANE_BENCH_FILE_SEARCH_FILES", 10000);
 const int g_iSearches = EnvInt("KORVANE_BENCH_FILE_SEARCHES", 10);
 
-double NowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Runs the event loop until done() holds, checked every millisecond, or the time is up.
-bool WaitFor(const std::function<bool()>& done, int iTimeoutMs)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(iTimeoutMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    return done();
-}
-
-void WaitMs(int iMs)
-{
-    WaitFor([] { return false; }, iMs);
-}
+using KorvaneBench::NowMs;
+using KorvaneBench::WaitFor;
+using KorvaneBench::WaitMs;
 
 bool IsLive(int iCameraID)
 {

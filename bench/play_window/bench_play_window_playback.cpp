@@ -107,34 +107,9 @@ const int g_iSpeedSeconds = EnvInt("KORVANE_BENCH_PLAYBACK_SPEED_SECONDS", 4);
 const int g_iClipSeconds = EnvInt("KORVANE_BENCH_PLAYBACK_CLIP_SECONDS", 60);
 const int g_iClipFactor = EnvInt("KORVANE_BENCH_PLAYBACK_CLIP_SPEED", 16);
 
-double NowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Runs the event loop until done() holds, checked every millisecond, or the time is up.
-bool WaitFor(const std::function<bool()>& done, int iTimeoutMs)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(iTimeoutMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    return done();
-}
-
-void WaitMs(int iMs)
-{
-    WaitFor([] { return false; }, iMs);
-}
+using KorvaneBench::NowMs;
+using KorvaneBench::WaitFor;
+using KorvaneBench::WaitMs;
 
 std::vector<Retrova::RecordFileInfo> Recordings()
 {

@@ -4,8 +4,11 @@
 #include <tessarel/Simulation.h>
 
 #include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -142,6 +145,34 @@ bool ShowsCameras(const QImage& picture, int iFirstCamera, int n, int64_t i64Not
         if (ids[size_t(i)] != iFirstCamera + i)
             return false;
     return true;
+}
+
+double NowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool WaitFor(const std::function<bool()>& done, int iTimeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(iTimeoutMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return done();
+}
+
+void WaitMs(int iMs)
+{
+    WaitFor([] { return false; }, iMs);
 }
 
 } // namespace KorvaneBench

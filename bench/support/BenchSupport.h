@@ -11,6 +11,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,13 @@ std::unique_ptr<QApplication> StartGui(int& argc, char** argv);
 
 // Runs the benchmarks, shuts the library down; the program's exit code.
 int RunBenchmarks();
+
+// A steady clock in milliseconds.
+double NowMs();
+// Runs the event loop until done() holds, checked every millisecond, or the time is up.
+bool WaitFor(const std::function<bool()>& done, int iTimeoutMs);
+// Runs the event loop for the time.
+void WaitMs(int iMs);
 
 // A site of cameras numbered from iFirstID, each on a device of its own or all
 // on channels of one device of the category; the media size and rate given only if set.
