@@ -176,7 +176,7 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
     m_pStreamKeyWindow->raise();
     m_pCloseBtn->raise();
 
-    m_pTimeSliderBar = new CStreamPlayStateBarSupportTimeSlider(m_pMenuMgr, this);
+    m_pTimeSliderBar = new CStreamPlayStateBarSupportTimeSlider(m_pMenuMgr, m_pPlaybackMenuMgr, m_pPlaybackWnd, this);
     const QList<ToolbarStruct> listToolbars = CPublicClientController::Instance()->GetToolbarConfig();
     if (!listToolbars.isEmpty())
         m_pTimeSliderBar->SetToolbarConfig(listToolbars.first());
