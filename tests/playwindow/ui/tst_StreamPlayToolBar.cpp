@@ -297,6 +297,18 @@ void TestStreamPlayToolBar::reconfigure()
     QTest::mouseMove(ToolBar(), QPoint(ToolBar()->width() / 2, 2));
 
     // Setting the flag again makes a new button that works.
+    // Without a mode change the sides still name the dropped button, guarded: a layout skips it.
+    m_pTile->TimeSliderBar()->SetToolbarConfig(ToolbarStruct());
+    QPointer<QToolButton> pRecord = ToolBar()->GetLiveButton(Live::RecordAction);
+    ToolbarStruct noRecord;
+    noRecord.flags[2] = 0;
+    m_pTile->TimeSliderBar()->SetToolbarConfig(noRecord);
+    QTRY_VERIFY(pRecord.isNull());
+    ToolBar()->LayoutAll();
+    m_pTile->resize(kTileWidth - 10, kTileHeight);
+    QVERIFY(!ToolBar()->GetWidgets(CStreamPlayToolBar::RightSide).contains(nullptr));
+    QCOMPARE(ToolBar()->GetWidgets(CStreamPlayToolBar::RightSide), (QList<QWidget*>{ToolBar()->GetLiveButton(Live::InstantPlaybackAction)}));
+
     CPublicClientController::Instance()->SetToolbarConfig(ToolbarStruct());
     QToolButton* pNew = ToolBar()->GetLiveButton(Live::SnapshotAction);
     QVERIFY(pNew);
