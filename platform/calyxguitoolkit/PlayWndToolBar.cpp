@@ -224,8 +224,10 @@ bool CPlayWndToolBar::eventFilter(QObject* pWatched, QEvent* pEvent)
             ScheduleLayout();
         break;
     case QEvent::Leave:
-        if (pWatched == m_pExtendArea && !GlobalRect(this).contains(QCursor::pos()))
+        if (pWatched == m_pExtendArea && !GlobalRect(this).contains(QCursor::pos())) {
             HideExtend();
+            emit SignalExtendLeft();
+        }
         break;
     default:
         break;

@@ -47,6 +47,10 @@ public:
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
+signals:
+    // The pointer left the shown extension area for somewhere outside the bar.
+    void SignalExtendLeft();
+
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;

@@ -514,8 +514,17 @@ void TestStreamPlayToolBar::leaveKeepsTheBarWhileThePointerIsInTheExtension()
     QVERIFY(ToolBar()->IsMouseEnterExtend());
     QVERIFY(m_pTile->TimeSliderBar()->isVisible());
 
+    // Leaving the extension for outside the tile takes the bar away with it.
     QCursor::setPos(m_pHolder->mapToGlobal(QPoint(m_pHolder->width() - 2, 2)));
     QVERIFY(!ToolBar()->IsMouseEnterExtend());
+    QApplication::sendEvent(pArea, &leave);
+    QVERIFY(!ToolBar()->IsExtendVisible());
+    QVERIFY(!m_pTile->TimeSliderBar()->isVisible());
+
+    // Without the extension the tile's leave hides the bar at once.
+    m_pTile->TimeSliderBar()->show();
+    QTest::mouseClick(ToolBar()->GetExtendButton(), Qt::LeftButton);
+    QVERIFY(pArea->isVisible());
     QApplication::sendEvent(m_pTile, &leave);
     QVERIFY(!m_pTile->TimeSliderBar()->isVisible());
     QVERIFY(!ToolBar()->IsExtendVisible());
