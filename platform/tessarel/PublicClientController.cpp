@@ -242,8 +242,6 @@ void CPublicClientController::SetToolbarConfig(const calyxdesk::ToolbarStruct& t
     emit SignalCustomPlayWindowToolBarChanged(toolbar);
 }
 
-bool CPublicClientController::IsShowPlayWindowToolbar() { return true; }
-
 int CPublicClientController::AlarmTypeToEventType(int iAlarmType)
 {
     return iAlarmType / 100;

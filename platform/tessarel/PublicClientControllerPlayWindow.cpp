@@ -23,6 +23,7 @@ struct PlayWindowState
 {
     std::mutex mutex;
     bool bWheelZoom = true;
+    bool bShowPlayWindowToolbar = true;
     Tessarel::Simulation::SkyletVoiceMessage voiceMessage;
     std::map<std::string, calyxdesk::MorrowDeviceRecord> linkedDevices;
 };
@@ -59,6 +60,12 @@ bool CPublicClientController::IsEnableWheelControlZoom()
 {
     std::lock_guard<std::mutex> lock(State().mutex);
     return State().bWheelZoom;
+}
+
+bool CPublicClientController::IsShowPlayWindowToolbar()
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return State().bShowPlayWindowToolbar;
 }
 
 void CPublicClientController::SetSkyletVoiceMessage(int iKind, int iValue)
@@ -101,6 +108,12 @@ void SetEnableWheelControlZoom(bool bEnabled)
 {
     std::lock_guard<std::mutex> lock(State().mutex);
     State().bWheelZoom = bEnabled;
+}
+
+void SetShowPlayWindowToolbar(bool bShown)
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().bShowPlayWindowToolbar = bShown;
 }
 
 SkyletVoiceMessage LastSkyletVoiceMessage()

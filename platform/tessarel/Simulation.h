@@ -176,6 +176,8 @@ int ForcedDiskSpace();
 
 // The host setting that lets the wheel zoom the lens (default true).
 void SetEnableWheelControlZoom(bool bEnabled);
+// The host setting that shows the play windows' tool bars (default true).
+void SetShowPlayWindowToolbar(bool bShown);
 
 struct SkyletVoiceMessage
 {

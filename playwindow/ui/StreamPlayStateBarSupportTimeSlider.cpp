@@ -1,20 +1,38 @@
 #include "StreamPlayStateBarSupportTimeSlider.h"
+#include "StreamPlayToolBar.h"
 
 #include <tessarel/PublicClientController.h>
+
+#include <QVBoxLayout>
 
 namespace CalyxPlayWindow {
 
 CStreamPlayStateBarSupportTimeSlider::CStreamPlayStateBarSupportTimeSlider(CLiveViewMenuMgr* pMenuMgr,
+                                                                           CPlaybackMenuManager* pPlaybackMenuMgr,
+                                                                           CInstantPlaybackDisplayWnd* pPlaybackWnd,
                                                                            QWidget* pParent)
-    : QFrame(pParent), m_pMenuMgr(pMenuMgr)
+    : QFrame(pParent)
 {
+    Q_UNUSED(pPlaybackWnd)
+    m_pLayout = new QVBoxLayout(this);
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pLayout->setSpacing(0);
+    m_pToolBar = new CStreamPlayToolBar(pMenuMgr, pPlaybackMenuMgr, this);
+    m_pToolBar->setFixedHeight(kToolBarHeight);
+    m_pLayout->addWidget(m_pToolBar);
     setContentsMargins(0, 0, 0, 0);
+    connect(m_pToolBar, &CStreamPlayToolBar::SignalToolButtonPressed, this,
+            &CStreamPlayStateBarSupportTimeSlider::SignalToolButtonPressed);
 }
+
+CStreamPlayStateBarSupportTimeSlider::~CStreamPlayStateBarSupportTimeSlider() = default;
 
 void CStreamPlayStateBarSupportTimeSlider::SetMode(int iMode, bool bSyncPlayback)
 {
+    if (m_bLocked)
+        return;
     m_iMode = iMode;
-    m_bSyncPlayback = bSyncPlayback;
+    m_pToolBar->SetMode(iMode, bSyncPlayback);
     emit SignalChangedToolBarHeight(GetBarHeight());
 }
 
@@ -34,7 +52,38 @@ void CStreamPlayStateBarSupportTimeSlider::SetTimeRange(const QDate& dateStart, 
 
 void CStreamPlayStateBarSupportTimeSlider::SetToolbarConfig(const ToolbarStruct& struConfig)
 {
-    m_struConfig = struConfig;
+    m_pToolBar->SetToolbarConfig(struConfig);
+}
+
+ToolbarStruct CStreamPlayStateBarSupportTimeSlider::GetToolbarConfig() const
+{
+    return m_pToolBar->GetToolbarConfig();
+}
+
+void CStreamPlayStateBarSupportTimeSlider::SetDoorButtonsVisible(bool bVisible)
+{
+    m_pToolBar->SetDoorButtonsVisible(bVisible);
+}
+
+void CStreamPlayStateBarSupportTimeSlider::SetIntercomDoorButtonsVisible(bool bVisible)
+{
+    SetIntercomDoorButtonsVisible(bVisible, bVisible);
+}
+
+void CStreamPlayStateBarSupportTimeSlider::SetIntercomDoorButtonsVisible(bool bUnlock, bool bLocks)
+{
+    m_pToolBar->SetUnlockButtonVisible(bUnlock);
+    m_pToolBar->SetLockButtonsVisible(bLocks);
+}
+
+void CStreamPlayStateBarSupportTimeSlider::SetManualThermometryButtonVisible(bool bVisible)
+{
+    m_pToolBar->SetManualThermometryButtonVisible(bVisible);
+}
+
+void CStreamPlayStateBarSupportTimeSlider::SetRecordButtonVisible(bool bVisible)
+{
+    m_pToolBar->SetRecordButtonVisible(bVisible);
 }
 
 } // namespace CalyxPlayWindow

@@ -4,26 +4,34 @@
 
 #include <QDate>
 #include <QFrame>
+#include <QPointer>
 
 class CLiveViewMenuMgr;
+class CStreamPlayToolBar;
+class QVBoxLayout;
 
 namespace CalyxPlayWindow {
 
-// The bar along a play window's bottom edge, shown on hover. It keeps the
-// mode (live or playback), its height for the host's tool-bar setting and the
-// button visibility the play window asks for; the tool bar's buttons and the
-// playback time slider live in it once they are built.
+class CPlaybackMenuManager;
+class CInstantPlaybackDisplayWnd;
+class CInstantPlaybackController;
+
+// The bar along a play window's bottom edge, shown on hover: the tile's tool
+// bar and, in playback, the time slider over it.
 class CStreamPlayStateBarSupportTimeSlider : public QFrame
 {
     Q_OBJECT
 public:
     enum Mode { LiveMode = 0, PlaybackMode = 1 };
 
-    static constexpr int kLiveToolBarHeight = 26;
+    static constexpr int kToolBarHeight = 26;
+    static constexpr int kLiveToolBarHeight = kToolBarHeight;
     static constexpr int kPlaybackToolBarHeight = 50;
     static constexpr int kPlaybackSliderHeight = 24;
 
-    CStreamPlayStateBarSupportTimeSlider(CLiveViewMenuMgr* pMenuMgr, QWidget* pParent);
+    CStreamPlayStateBarSupportTimeSlider(CLiveViewMenuMgr* pMenuMgr, CPlaybackMenuManager* pPlaybackMenuMgr,
+                                         CInstantPlaybackDisplayWnd* pPlaybackWnd, QWidget* pParent);
+    ~CStreamPlayStateBarSupportTimeSlider() override;
 
     void SetMode(int iMode, bool bSyncPlayback);
     int GetMode() const { return m_iMode; }
@@ -32,39 +40,31 @@ public:
     QDate GetStartDate() const { return m_dateStart; }
     QDate GetEndDate() const { return m_dateEnd; }
     void SetToolbarConfig(const ToolbarStruct& struConfig);
-    ToolbarStruct GetToolbarConfig() const { return m_struConfig; }
+    ToolbarStruct GetToolbarConfig() const;
 
-    void SetDoorButtonsVisible(bool bVisible) { m_bDoorButtons = bVisible; }
-    bool IsDoorButtonsVisible() const { return m_bDoorButtons; }
-    // The buttons of actions 24, 26 and 27.
-    void SetIntercomDoorButtonsVisible(bool bUnlock, bool bLocks)
-    {
-        m_bUnlockButton = bUnlock;
-        m_bLockButtons = bLocks;
-    }
-    bool IsUnlockButtonVisible() const { return m_bUnlockButton; }
-    bool IsLockButtonsVisible() const { return m_bLockButtons; }
-    void SetManualThermometryButtonVisible(bool bVisible) { m_bManualThermometry = bVisible; }
-    bool IsManualThermometryButtonVisible() const { return m_bManualThermometry; }
-    void SetRecordButtonVisible(bool bVisible) { m_bRecordButton = bVisible; }
-    bool IsRecordButtonVisible() const { return m_bRecordButton; }
+    void SetDoorButtonsVisible(bool bVisible);
+    // The buttons of actions 24, 26 and 27: all alike, or unlock and locks apart.
+    void SetIntercomDoorButtonsVisible(bool bVisible);
+    void SetIntercomDoorButtonsVisible(bool bUnlock, bool bLocks);
+    void SetManualThermometryButtonVisible(bool bVisible);
+    void SetRecordButtonVisible(bool bVisible);
+
+    CStreamPlayToolBar* ToolBar() const { return m_pToolBar; }
 
 signals:
     void SignalChangedToolBarHeight(int iChangedHeight);
     void SignalToolButtonPressed();
+    // Declared for the host's bar interface; nothing emits it.
+    void SignalToolBarClicked(QMouseEvent* pEvent);
 
 private:
-    CLiveViewMenuMgr* m_pMenuMgr = nullptr;
+    QVBoxLayout* m_pLayout = nullptr;
+    CStreamPlayToolBar* m_pToolBar = nullptr;
     int m_iMode = LiveMode;
-    bool m_bSyncPlayback = false;
+    bool m_bFirstTime = true;
+    bool m_bLocked = false;
     QDate m_dateStart;
     QDate m_dateEnd;
-    ToolbarStruct m_struConfig;
-    bool m_bDoorButtons = false;
-    bool m_bUnlockButton = false;
-    bool m_bLockButtons = false;
-    bool m_bManualThermometry = false;
-    bool m_bRecordButton = false;
 };
 
 } // namespace CalyxPlayWindow

@@ -11,6 +11,7 @@
 #include "StreamKeyConfigWindow.h"
 #include "StreamPlayStateBar.h"
 #include "StreamPlayStateBarSupportTimeSlider.h"
+#include "StreamPlayToolBar.h"
 
 #include <controller/LiveView/AlarmParam.h>
 #include <controller/LiveView/LiveViewControllerPlugin.h>
@@ -34,6 +35,7 @@
 #include <tessarel/InformationMgr.h>
 #include <tessarel/PublicClientController.h>
 
+#include <QCursor>
 #include <QDateTime>
 #include <QLabel>
 #include <QPixmap>
@@ -176,7 +178,7 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
     m_pStreamKeyWindow->raise();
     m_pCloseBtn->raise();
 
-    m_pTimeSliderBar = new CStreamPlayStateBarSupportTimeSlider(m_pMenuMgr, this);
+    m_pTimeSliderBar = new CStreamPlayStateBarSupportTimeSlider(m_pMenuMgr, m_pPlaybackMenuMgr, m_pPlaybackWnd, this);
     const QList<ToolbarStruct> listToolbars = CPublicClientController::Instance()->GetToolbarConfig();
     if (!listToolbars.isEmpty())
         m_pTimeSliderBar->SetToolbarConfig(listToolbars.first());
@@ -221,6 +223,8 @@ CStreamPlayWindow::CStreamPlayWindow(const QList<int>& listToolbarItems, const Q
     connect(m_pCloseBtn, &QPushButton::clicked, this, &CStreamPlayWindow::OnCloseBtnClicked);
     connect(m_pTimeSliderBar, &CStreamPlayStateBarSupportTimeSlider::SignalToolButtonPressed, this,
             &CStreamPlayWindow::OnToolBarButtonPressed);
+    connect(m_pTimeSliderBar->ToolBar(), &CStreamPlayToolBar::SignalExtendLeft, this,
+            &CStreamPlayWindow::OnToolBarExtendLeft);
     CLiveViewController* pController = m_pController.get();
     connect(pController, &CLiveViewController::SignalUpdateVoiceTalkState, this,
             &CStreamPlayWindow::OnUpdateVoiceTalkState, Qt::QueuedConnection);
@@ -494,6 +498,13 @@ void CStreamPlayWindow::ApplyHoverControls()
         m_pStateBar->SetRightMargin(0);
         m_pCloseBtn->hide();
     }
+}
+
+void CStreamPlayWindow::OnToolBarExtendLeft()
+{
+    // The tile had its leave while the pointer was in the extension.
+    if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        HideHoverControls();
 }
 
 void CStreamPlayWindow::HideHoverControls()

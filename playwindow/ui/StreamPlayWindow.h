@@ -260,6 +260,7 @@ private:
     bool HandleEncryptedStream(calyxdesk::ICamera* pCamera);
 
     void PlaceTimeSliderBar(int iHeight);
+    void OnToolBarExtendLeft();
     void ApplyHoverControls();
     void HideHoverControls();
     // The object name from the selection, the frame setting and the focus; re-polished only on a change.

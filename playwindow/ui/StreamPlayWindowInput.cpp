@@ -7,6 +7,7 @@
 #include "Playback/InstantPlaybackDisplayWnd.h"
 #include "StreamPlayStateBar.h"
 #include "StreamPlayStateBarSupportTimeSlider.h"
+#include "StreamPlayToolBar.h"
 
 #include <thermometry/TemperatureTip.h>
 #include <thermometry/ThermometricData.h>
@@ -59,7 +60,9 @@ bool CStreamPlayWindow::event(QEvent* pEvent)
         }
         break;
     case QEvent::Leave:
-        HideHoverControls();
+        // The tool bar's extension may stand outside the tile: the pointer there still hovers the tile.
+        if (!m_pTimeSliderBar->ToolBar()->IsMouseEnterExtend())
+            HideHoverControls();
         break;
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:

@@ -783,6 +783,8 @@ void TestStreamPlayWindow::manualTemperatureDisplayAction()
     CLiveViewMenuMgr* pMenu = m_pTile->MenuMgr();
     QAction* pRules = pMenu->GetAction(CLiveViewMenuMgr::ManualThermometryAction);
     QVERIFY(pRules);
+    // The tool bar hides the entry until live view finds manual thermometry; a hidden action is disabled.
+    pMenu->SetActionVisible(CLiveViewMenuMgr::ManualThermometryAction, true);
     const bool bBefore = pMenu->GetManualTemperatureDisplayState();
     m_pTile->OnLiveViewActionTriggered(CLiveViewMenuMgr::ManualTemperatureDisplayAction, 0, 0);
     QCOMPARE(pMenu->GetManualTemperatureDisplayState(), !bBefore);
