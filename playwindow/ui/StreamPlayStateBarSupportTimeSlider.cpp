@@ -67,6 +67,7 @@ void CStreamPlayStateBarSupportTimeSlider::SetMode(int iMode, bool bSyncPlayback
     if (m_bLocked)
         return;
     m_iMode = iMode;
+    m_bSyncPlayback = bSyncPlayback;
     m_pTimeSlider->setVisible(iMode == PlaybackMode);
     m_pToolBar->SetMode(iMode, bSyncPlayback);
     emit SignalChangedToolBarHeight(GetBarHeight());

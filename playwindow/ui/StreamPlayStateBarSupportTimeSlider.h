@@ -44,6 +44,8 @@ public:
 
     void SetMode(int iMode, bool bSyncPlayback);
     int GetMode() const { return m_iMode; }
+    // The sync-playback flag of the last mode switch (reverse-play buttons).
+    bool IsSyncPlayback() const { return m_bSyncPlayback; }
     int GetBarHeight() const;
     void SetTimeRange(const QDate& dateStart, const QDate& dateEnd);
     QDate GetStartDate() const { return m_dateStart; }
@@ -81,6 +83,7 @@ private:
     CalyxGUIToolkit::CMultiTimeSlider* m_pTimeSlider = nullptr;
     CStreamPlayToolBar* m_pToolBar = nullptr;
     int m_iMode = LiveMode;
+    bool m_bSyncPlayback = false;
     bool m_bFirstTime = true;
     bool m_bLocked = false;
     QPointer<CInstantPlaybackController> m_pPlaybackController;

@@ -6,6 +6,7 @@
 #include <controller/Playback/BaseCameraPlaybackController.h>
 #include <controller/Playback/ParsePlaybackFile.h>
 #include <ui/Playback/InstantPlaybackDisplayWnd.h>
+#include <ui/Playback/PlaybackMenuManager.h>
 #include <ui/StreamPlayStateBarSupportTimeSlider.h>
 #include <ui/StreamPlayToolBar.h>
 #include <ui/StreamPlayWindow.h>
@@ -15,6 +16,7 @@
 
 #include <calyxguitoolkit/MultiTimeSlider.h>
 #include <lumivue/Simulation.h>
+#include <tessarel/PublicClientController.h>
 #include <tessarel/Simulation.h>
 
 #include <QApplication>
@@ -149,6 +151,7 @@ private slots:
     void pressOnTheSliderSelectsTheTile();
     void clickWithoutRecordingsSaysWhy();
     void backToLiveHidesTheSlider();
+    void reconfigurationKeepsThePlaybackSide();
 
 private:
     bool PlayBack(int iCameraID);
@@ -396,6 +399,24 @@ void TestStreamPlayTimeSliderBar::backToLiveHidesTheSlider()
     QCOMPARE(height.at(0).at(0).toInt(), CStreamPlayStateBarSupportTimeSlider::kLiveToolBarHeight);
     QVERIFY(Slider()->isHidden());
     QCOMPARE(m_pTile->TimeSliderBar()->ToolBar()->GetMode(), int(CStreamPlayToolBar::LiveMode));
+}
+
+// The host changes its tool bar during a playback with sync playback: the bar stays in
+// playback with the reverse-play buttons the playback's abilities gave it.
+void TestStreamPlayTimeSliderBar::reconfigurationKeepsThePlaybackSide()
+{
+    QVERIFY(PlayBack(kCamera));
+    QTRY_COMPARE_WITH_TIMEOUT(m_pTile->TimeSliderBar()->GetMode(),
+                              int(CStreamPlayStateBarSupportTimeSlider::PlaybackMode), kWaitMs);
+    m_pTile->TimeSliderBar()->SetMode(CStreamPlayStateBarSupportTimeSlider::PlaybackMode, true);
+    ToolbarStruct config;
+    config.flags[9] = 0; // no recording button
+    CPublicClientController::Instance()->SetToolbarConfig(config);
+    QCOMPARE(m_pTile->TimeSliderBar()->GetMode(), int(CStreamPlayStateBarSupportTimeSlider::PlaybackMode));
+    QVERIFY(m_pTile->TimeSliderBar()->IsSyncPlayback());
+    QVERIFY(Slider()->isVisibleTo(m_pTile->TimeSliderBar()));
+    QCOMPARE(m_pTile->TimeSliderBar()->ToolBar()->GetPlaybackButton(CPlaybackMenuManager::RecordAction), nullptr);
+    CPublicClientController::Instance()->SetToolbarConfig(ToolbarStruct());
 }
 
 QTEST_MAIN(TestStreamPlayTimeSliderBar)
