@@ -6,9 +6,15 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <ctime>
+
 class CLiveViewMenuMgr;
 class CStreamPlayToolBar;
 class QVBoxLayout;
+
+namespace CalyxGUIToolkit {
+class CMultiTimeSlider;
+}
 
 namespace CalyxPlayWindow {
 
@@ -28,6 +34,9 @@ public:
     static constexpr int kLiveToolBarHeight = kToolBarHeight;
     static constexpr int kPlaybackToolBarHeight = 50;
     static constexpr int kPlaybackSliderHeight = 24;
+    static constexpr int kSpanType = 14;
+    // The slider's one row.
+    static constexpr int kTrack = 0;
 
     CStreamPlayStateBarSupportTimeSlider(CLiveViewMenuMgr* pMenuMgr, CPlaybackMenuManager* pPlaybackMenuMgr,
                                          CInstantPlaybackDisplayWnd* pPlaybackWnd, QWidget* pParent);
@@ -35,6 +44,8 @@ public:
 
     void SetMode(int iMode, bool bSyncPlayback);
     int GetMode() const { return m_iMode; }
+    // The sync-playback flag of the last mode switch (reverse-play buttons).
+    bool IsSyncPlayback() const { return m_bSyncPlayback; }
     int GetBarHeight() const;
     void SetTimeRange(const QDate& dateStart, const QDate& dateEnd);
     QDate GetStartDate() const { return m_dateStart; }
@@ -50,6 +61,9 @@ public:
     void SetRecordButtonVisible(bool bVisible);
 
     CStreamPlayToolBar* ToolBar() const { return m_pToolBar; }
+    CalyxGUIToolkit::CMultiTimeSlider* TimeSlider() const { return m_pTimeSlider; }
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 signals:
     void SignalChangedToolBarHeight(int iChangedHeight);
@@ -57,12 +71,22 @@ signals:
     // Declared for the host's bar interface; nothing emits it.
     void SignalToolBarClicked(QMouseEvent* pEvent);
 
+public slots:
+    void OnUpdateTimeSlider(time_t tmPlay);
+    void OnStopPlayBack();
+    // Seeks to the clicked time; a time without recording goes to the nearest one.
+    void OnTimeSliderClicked(time_t tmClicked);
+    void OnPhasePlaybackFile();
+
 private:
     QVBoxLayout* m_pLayout = nullptr;
+    CalyxGUIToolkit::CMultiTimeSlider* m_pTimeSlider = nullptr;
     CStreamPlayToolBar* m_pToolBar = nullptr;
     int m_iMode = LiveMode;
+    bool m_bSyncPlayback = false;
     bool m_bFirstTime = true;
     bool m_bLocked = false;
+    QPointer<CInstantPlaybackController> m_pPlaybackController;
     QDate m_dateStart;
     QDate m_dateEnd;
 };

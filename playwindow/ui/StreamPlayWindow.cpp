@@ -638,9 +638,11 @@ void CStreamPlayWindow::OnToolBarButtonPressed() { SetSelected(true); }
 void CStreamPlayWindow::OnChangedCustomPlayWindowToolBar(const ToolbarStruct& struToolbar)
 {
     m_pTimeSliderBar->SetToolbarConfig(struToolbar);
-    m_pTimeSliderBar->SetMode(IsPlaybackCurrent() ? CStreamPlayStateBarSupportTimeSlider::PlaybackMode
-                                                  : CStreamPlayStateBarSupportTimeSlider::LiveMode,
-                              false);
+    // In playback the reverse-play buttons stay as the playback's abilities put them.
+    const bool bPlayback = IsPlaybackCurrent();
+    m_pTimeSliderBar->SetMode(bPlayback ? CStreamPlayStateBarSupportTimeSlider::PlaybackMode
+                                        : CStreamPlayStateBarSupportTimeSlider::LiveMode,
+                              bPlayback && m_pTimeSliderBar->IsSyncPlayback());
 }
 
 void CStreamPlayWindow::paintEvent(QPaintEvent* pEvent)

@@ -2,11 +2,15 @@
 
 #include <HostProcess.h>
 
+#include <calyxguitoolkit/MultiTimeSlider.h>
 #include <mediakit/StampReader.h>
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <map>
 #include <set>
 #include <QTemporaryDir>
@@ -167,6 +171,98 @@ private slots:
         const int64_t i64Played = played[1] - played[0];
         QVERIFY2(i64Played > 0 && std::abs(i64Played - i64Wall) <= 1000,
                  qPrintable(QStringLiteral("%1 ms played in %2 ms").arg(i64Played).arg(i64Wall)));
+    }
+
+    // The operator clicks the time slider of the playback tile: the tile shows the
+    // clicked time of the recording (its frames' stamps), and the play head is there.
+    void clickOnThePlaybackSliderSeeks()
+    {
+        // The slider spans the alarm's day; the click lands early in it, recorded all day.
+        const QDateTime now = QDateTime::currentDateTime();
+        if (now.time() < QTime(1, 0) || now.time() > QTime(23, 55))
+            QSKIP("the playback range may reach into another day");
+        QTemporaryDir dir;
+        QFile defaultSite(QStringLiteral(KORVANE_DEFAULT_SITE));
+        QVERIFY(defaultSite.open(QIODevice::ReadOnly));
+        QJsonObject site = QJsonDocument::fromJson(defaultSite.readAll()).object();
+        QJsonArray cameras = site.value(QLatin1String("cameras")).toArray();
+        const auto utc = [](const QDateTime& at) {
+            return at.toUTC().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+        };
+        for (int i = 0; i < cameras.size(); ++i) {
+            QJsonObject camera = cameras.at(i).toObject();
+            if (camera.value(QLatin1String("id")).toInt() != kPlaybackCamera)
+                continue;
+            camera.insert(QStringLiteral("recordings"),
+                          QJsonArray{QJsonObject{{QStringLiteral("begin"), utc(now.addDays(-2))},
+                                                 {QStringLiteral("end"), utc(now.addSecs(3600))}}});
+            cameras.replace(i, camera);
+        }
+        site.insert(QStringLiteral("cameras"), cameras);
+        const QString strSite = dir.filePath(QStringLiteral("site.json"));
+        WriteFile(strSite, QJsonDocument(site).toJson());
+        const QString strReplay = dir.filePath(QStringLiteral("zone.cid"));
+        WriteFile(strReplay, "123418181201002B\n");
+
+        constexpr int kClickX = 8;
+        constexpr int kAfterClickMs = 400;
+        const QString strTile = QStringLiteral("CAlarmHostPreview/CStreamPlayWindow#%1").arg(kPlaybackTile);
+        const QString strSlider = strTile + QStringLiteral("/CMultiTimeSlider");
+        const QString strSurface = strTile + QStringLiteral("/LumivueVideoSurface");
+        const QString strBefore = dir.filePath(QStringLiteral("before.png"));
+        const QString strAfter = dir.filePath(QStringLiteral("after.png"));
+        const QString strSliderShot = dir.filePath(QStringLiteral("slider.png"));
+        const QString strScript = dir.filePath(QStringLiteral("steps.txt"));
+        WriteFile(strScript, QStringLiteral("open-preview 0\n"
+                                            "wait 1500\n"
+                                            "# hovering the tile shows its bar\n"
+                                            "move %1 50% 30%\n"
+                                            "wait 300\n"
+                                            "screenshot %2 %3\n"
+                                            "click %4 %5 50%\n"
+                                            "wait %6\n"
+                                            "screenshot %7 %3\n"
+                                            "screenshot %8 %4\n")
+                                 .arg(strTile, strBefore, strSurface, strSlider)
+                                 .arg(kClickX)
+                                 .arg(kAfterClickMs)
+                                 .arg(strAfter, strSliderShot)
+                                 .toUtf8());
+        const int64_t i64StartMs = QDateTime::currentMSecsSinceEpoch();
+        const HostRun run = Host({QStringLiteral("--site"), strSite, QStringLiteral("--data-dir"), dir.path(),
+                                  QStringLiteral("--replay"), strReplay, QStringLiteral("--replay-interval"),
+                                  QStringLiteral("10"), QStringLiteral("--quit-when-idle"), QStringLiteral("--script"),
+                                  strScript});
+        QVERIFY2(run.iExit == 0, qPrintable(run.strErr + run.strOut));
+
+        const std::vector<MediaKit::StampInfo> before = MediaKit::CStampReader::Read(QImage(strBefore));
+        QVERIFY(before.size() == 1 && before.front().iCameraID == kPlaybackCamera);
+        QVERIFY(InAlarmWindow(before.front(), i64StartMs, WrittenMs(strBefore)));
+
+        // The scale shows the alarm's day across the slider: the time at the click's column.
+        const QImage slider(strSliderShot);
+        QVERIFY(!slider.isNull());
+        const int64_t i64DayMs = int64_t(86400) * 1000;
+        const int64_t i64DayStartMs = QDateTime(now.date(), QTime(0, 0)).toMSecsSinceEpoch();
+        const int64_t i64ClickedMs =
+            (i64DayStartMs + int64_t(std::floor((kClickX + 0.5) * double(i64DayMs) / slider.width()))) / 1000 * 1000;
+        const std::vector<MediaKit::StampInfo> after = MediaKit::CStampReader::Read(QImage(strAfter));
+        QVERIFY(after.size() == 1 && after.front().iCameraID == kPlaybackCamera);
+        const int64_t i64Played = after.front().i64Ms - i64ClickedMs;
+        // From the clicked second on, played on for about the wait after the click.
+        QVERIFY2(i64Played >= 0 && i64Played <= kAfterClickMs + 2500,
+                 qPrintable(QStringLiteral("%1 ms after the clicked time").arg(i64Played)));
+
+        // The play head stands in the clicked column.
+        const QRgb head = CalyxGUIToolkit::CMultiTimeSlider::kPlayHeadColour.rgb();
+        std::set<int> headColumns;
+        for (int x = 0; x < slider.width(); ++x)
+            for (int y = 0; y < slider.height(); ++y)
+                if (slider.pixel(x, y) == head)
+                    headColumns.insert(x);
+        QVERIFY(!headColumns.empty());
+        QVERIFY2(*headColumns.begin() >= kClickX - 1 && *headColumns.rbegin() <= kClickX + 2,
+                 qPrintable(QString::number(*headColumns.begin())));
     }
 
     // The script opens the newest row's preview, unticks the alarm category

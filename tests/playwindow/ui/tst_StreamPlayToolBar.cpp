@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -74,7 +75,8 @@ private slots:
     void unknownCodes();
     void flagButtonsStayHiddenWhenTheirActionChanges();
     void manualThermometryWaitsForTheModeSwitch();
-    void playbackLengthMenuUnderItsButton();
+    void menuUnderItsButton_data();
+    void menuUnderItsButton();
     void overflowGoesToTheExtension();
     void leaveKeepsTheBarWhileThePointerIsInTheExtension();
 
@@ -423,27 +425,47 @@ void TestStreamPlayToolBar::manualThermometryWaitsForTheModeSwitch()
     QVERIFY(!pButton->isVisible());
 }
 
-void TestStreamPlayToolBar::playbackLengthMenuUnderItsButton()
+void TestStreamPlayToolBar::menuUnderItsButton_data()
 {
-    QVERIFY(NewTile(kAlarmDialogItems, kAlarmDialogPlaybackIds));
+    QTest::addColumn<int>("action");
+    QTest::newRow("instant playback lengths") << int(Live::InstantPlaybackAction);
+    QTest::newRow("manual thermometry") << int(Live::ManualThermometryAction);
+}
+
+void TestStreamPlayToolBar::menuUnderItsButton()
+{
+    QFETCH(int, action);
+    QVERIFY(NewTile(kAllButtonItems, kAllPlaybackIds));
+    m_pTile->TimeSliderBar()->SetManualThermometryButtonVisible(true);
+    m_pTile->TimeSliderBar()->SetMode(Bar::LiveMode, false);
     m_pTile->TimeSliderBar()->show();
-    QToolButton* pButton = ToolBar()->GetLiveButton(Live::InstantPlaybackAction);
+    QToolButton* pButton = ToolBar()->GetLiveButton(action);
     QTRY_VERIFY(pButton && pButton->isVisible());
-    m_pTile->MenuMgr()->GetAction(Live::InstantPlaybackAction)->setEnabled(true);
+    m_pTile->MenuMgr()->GetAction(action)->setEnabled(true);
+    QMenu* pExpected = action == Live::InstantPlaybackAction ? m_pTile->MenuMgr()->GetPlaybackMenu()
+                                                             : m_pTile->MenuMgr()->GetManualThermometryMenu();
     QMenu* pShown = nullptr;
-    QPoint shownAt;
+    QRect shownAt;
+    QRect screen;
     QTimer::singleShot(0, this, [&] {
         QTRY_VERIFY(QApplication::activePopupWidget());
         pShown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (pShown)
-            shownAt = pShown->pos();
+        if (pShown) {
+            shownAt = pShown->geometry();
+            screen = pShown->screen()->availableGeometry();
+        }
         QApplication::activePopupWidget()->close();
     });
     QTest::mouseClick(pButton, Qt::LeftButton);
-    QCOMPARE(pShown, static_cast<QMenu*>(m_pTile->MenuMgr()->GetPlaybackMenu()));
+    QCOMPARE(pShown, pExpected);
+    // Just under the button's left edge, unless the screen's edge pushes it back.
     const QPoint expected = pButton->mapToGlobal(QPoint(0, pButton->height() + 1));
-    // The menu may be pushed back onto the screen, never sideways from the button's edge.
-    QCOMPARE(shownAt.x(), expected.x());
+    if (expected.x() + shownAt.width() <= screen.right() + 1)
+        QCOMPARE(shownAt.x(), expected.x());
+    else
+        QCOMPARE(shownAt.right(), screen.right());
+    if (expected.y() + shownAt.height() <= screen.bottom() + 1)
+        QCOMPARE(shownAt.y(), expected.y());
 }
 
 void TestStreamPlayToolBar::overflowGoesToTheExtension()
