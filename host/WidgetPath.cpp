@@ -111,6 +111,11 @@ QWidget* CWidgetPath::Find(const QString& strPath, QWidget* pMainWindow, QString
             if (pWindow->isVisible() && Matches(pWindow, top.strName)
                 && std::find(matches.begin(), matches.end(), pWindow) == matches.end())
                 matches.push_back(pWindow);
+        // A dialog is also known by its form, the widget its layout was set up on.
+        if (matches.empty())
+            for (QWidget* pWindow : windows)
+                if (pWindow->isVisible())
+                    CollectMatches(pWindow, top.strName, matches);
     }
     if (static_cast<int>(matches.size()) < top.iIndex) {
         strError = QStringLiteral("no window %1").arg(Describe(top));

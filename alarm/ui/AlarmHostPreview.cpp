@@ -45,6 +45,8 @@ CAlarmHostPreview::CAlarmHostPreview(QWidget* pParent)
 {
     SetCloseButtonVisible(true);
     SetTitle(tr("Preview"));
+    // The form names the widget it is set up on, so operators and scripts find the tiles under it.
+    GetSetupWidget()->setObjectName(QString());
     m_pUi->setupUi(GetSetupWidget());
 
     m_pLivePlugin = std::make_unique<CAlarmHostLiveViewPlugin>();

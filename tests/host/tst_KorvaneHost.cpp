@@ -207,7 +207,9 @@ private slots:
         constexpr int kClickX = 8;
         constexpr int kAfterClickMs = 400;
         const QString strTile = QStringLiteral("CAlarmHostPreview/CStreamPlayWindow#%1").arg(kPlaybackTile);
-        const QString strSlider = strTile + QStringLiteral("/CMultiTimeSlider");
+        // The slider as an operator names it, from the preview's form.
+        const QString strSlider =
+            QStringLiteral("DlgAlarmHostPreview/CStreamPlayWindow#%1/CMultiTimeSlider").arg(kPlaybackTile);
         const QString strSurface = strTile + QStringLiteral("/LumivueVideoSurface");
         const QString strBefore = dir.filePath(QStringLiteral("before.png"));
         const QString strAfter = dir.filePath(QStringLiteral("after.png"));

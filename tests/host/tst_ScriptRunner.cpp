@@ -212,6 +212,7 @@ private slots:
         QTest::newRow("centre by per cent") << "click main/Pad 50% 50%" << "Pad" << QPoint(100, 50);
         QTest::newRow("100% is the last pixel, in the child") << "click Panel/Pad 100% 100%" << "Corner" << QPoint(49, 39);
         QTest::newRow("no point: the centre") << "click main/Corner" << "Corner" << QPoint(25, 20);
+        QTest::newRow("a window known by a form inside it") << "click Pad/Corner" << "Corner" << QPoint(25, 20);
     }
 
     void eventGoesToTheDeepestWidgetUnderThePoint()
