@@ -10,6 +10,7 @@
 
 class CLiveViewMenuMgr;
 class CStreamPlayToolBar;
+class QMouseEvent;
 class QVBoxLayout;
 
 namespace CalyxGUIToolkit {
