@@ -245,6 +245,7 @@ public:
     void SetHaltedKeys();
     void EnablePictureActions();
     bool StepSpeed(bool (Retrova::CPlaybackCamera::*pfnStep)());
+    bool TakeSnapshot(QString& strPath);
     void SetMapperValue(int iKey, bool bValue);
 
 signals:

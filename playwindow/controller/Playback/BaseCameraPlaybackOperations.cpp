@@ -410,7 +410,8 @@ std::string CBaseCameraPlaybackController::GetLastSnapshotPath() const
 
 // ---- snapshots and clips ---------------------------------------------------------------
 
-bool CBaseCameraPlaybackController::Snapshot()
+// The right, the space and a playing picture; then the library's snapshot and its file.
+bool CBaseCameraPlaybackController::TakeSnapshot(QString& strPath)
 {
     if (!m_pPlayback || !CheckSnapshotRight(m_cameraInfo, ParentWindow(), true))
         return false;
@@ -424,7 +425,15 @@ bool CBaseCameraPlaybackController::Snapshot()
         ShowError(tr("Snapshot failed!"));
         return false;
     }
-    const QString strPath = Local(m_pPlayback->GetLastSnapshotPath());
+    strPath = Local(m_pPlayback->GetLastSnapshotPath());
+    return true;
+}
+
+bool CBaseCameraPlaybackController::Snapshot()
+{
+    QString strPath;
+    if (!TakeSnapshot(strPath))
+        return false;
     Info()->ShowSnapshotAtScreenRightBottom(strPath, ParentWindow());
     Host()->WriteSnapshotLog(kLogSnapshot, m_cameraInfo, strPath);
     return true;
@@ -432,19 +441,9 @@ bool CBaseCameraPlaybackController::Snapshot()
 
 bool CBaseCameraPlaybackController::CustomSnapshot()
 {
-    if (!m_pPlayback || !CheckSnapshotRight(m_cameraInfo, ParentWindow(), true))
+    QString strPath;
+    if (!TakeSnapshot(strPath))
         return false;
-    if (!CSystemStatusMonitor::Instance()->IsSnapshotSpaceEnough()) {
-        Info()->ShowInfoAtRightBottomANDAddEvent(GetDiskFullText(), ParentWindow());
-        return false;
-    }
-    if (!IsPlaybacking())
-        return false;
-    if (!m_pPlayback->Snapshot()) {
-        ShowError(tr("Snapshot failed!"));
-        return false;
-    }
-    const QString strPath = Local(m_pPlayback->GetLastSnapshotPath());
     const int iSlash = qMax(strPath.lastIndexOf(QLatin1Char('/')), strPath.lastIndexOf(QLatin1Char('\\')));
     const QString strFileName = strPath.mid(iSlash + 1);
 
