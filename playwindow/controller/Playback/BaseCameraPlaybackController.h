@@ -246,6 +246,7 @@ public:
     void EnablePictureActions();
     bool StepSpeed(bool (Retrova::CPlaybackCamera::*pfnStep)());
     bool TakeSnapshot(QString& strPath);
+    bool Transported(bool bDone, void (CBaseCameraPlaybackController::*pfnState)());
     void SetMapperValue(int iKey, bool bValue);
 
 signals:

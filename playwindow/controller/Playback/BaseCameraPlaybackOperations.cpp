@@ -280,16 +280,8 @@ bool CBaseCameraPlaybackController::Pause(bool bPause)
         qWarning("CBaseCameraPlaybackController::Pause");
         return false;
     }
-    if (!m_pPlayback->Pause(bPause)) {
-        ShowError(tr("Playback failed!"));
-        return false;
-    }
-    if (bPause)
-        SetPauseState();
-    else
-        SetPlayingState();
-    emit SignalPlayStateChanged();
-    return true;
+    return Transported(m_pPlayback->Pause(bPause), bPause ? &CBaseCameraPlaybackController::SetPauseState
+                                                          : &CBaseCameraPlaybackController::SetPlayingState);
 }
 
 bool CBaseCameraPlaybackController::Fast()
@@ -305,12 +297,18 @@ bool CBaseCameraPlaybackController::Slow()
 // The new speed itself arrives as a notification.
 bool CBaseCameraPlaybackController::StepSpeed(bool (Retrova::CPlaybackCamera::*pfnStep)())
 {
-    if (!IsPlayingNormally())
-        return false;
-    if (!(m_pPlayback.get()->*pfnStep)()) {
+    return IsPlayingNormally() && Transported((m_pPlayback.get()->*pfnStep)(), nullptr);
+}
+
+// A transport call's outcome: its failure shown, or the menu put in the new state.
+bool CBaseCameraPlaybackController::Transported(bool bDone, void (CBaseCameraPlaybackController::*pfnState)())
+{
+    if (!bDone) {
         ShowError(tr("Playback failed!"));
         return false;
     }
+    if (pfnState)
+        (this->*pfnState)();
     emit SignalPlayStateChanged();
     return true;
 }
@@ -319,13 +317,7 @@ bool CBaseCameraPlaybackController::Normal()
 {
     if (!IsPlaybacking())
         return false;
-    if (!m_pPlayback->Normal()) {
-        ShowError(tr("Playback failed!"));
-        return false;
-    }
-    SetPlayingState();
-    emit SignalPlayStateChanged();
-    return true;
+    return Transported(m_pPlayback->Normal(), &CBaseCameraPlaybackController::SetPlayingState);
 }
 
 bool CBaseCameraPlaybackController::SetSpeedTo(int iSpeed)
@@ -337,13 +329,7 @@ bool CBaseCameraPlaybackController::Frame()
 {
     if (!IsPlaybacking() || IsPause())
         return false;
-    if (!m_pPlayback->Frame()) {
-        ShowError(tr("Playback failed!"));
-        return false;
-    }
-    SetFrameState();
-    emit SignalPlayStateChanged();
-    return true;
+    return Transported(m_pPlayback->Frame(), &CBaseCameraPlaybackController::SetFrameState);
 }
 
 bool CBaseCameraPlaybackController::SetPlaybackTime(int64_t i64Time)
